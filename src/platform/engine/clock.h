@@ -33,6 +33,8 @@ class Clock {
   bool InPhysicsStep() const { return inPhysicsStep_; }
   int64_t GameTicks() const { return gameTicks_; }
   int64_t UnscaledTicks() const { return unscaledTicks_; }
+  // Game time in ticks, phase-aware like Time().
+  int64_t NowTicks() const { return inPhysicsStep_ ? fixedTicks_ : gameTicks_; }
 
   // 0 pauses game time, physics steps, delayed calls and game-time waits.
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }

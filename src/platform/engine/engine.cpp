@@ -67,7 +67,7 @@ GameObject* Engine::Find(std::string_view name) const {
 void Engine::Destroy(GameObject* object, float delaySeconds) {
   if (!object || object->destroying_ || object->isTemplate_) return;
   if (delaySeconds > 0) {
-    delayedDestroys_.push_back({ObjectRef(object), clock_.Time() + delaySeconds});
+    delayedDestroys_.push_back({ObjectRef(object), clock_.NowTicks() + Clock::SecondsToTicks(delaySeconds)});
     return;
   }
   std::vector<GameObject*> stack{object};
@@ -234,8 +234,10 @@ void Engine::ScheduleCall(Component& c, std::string_view operation, double delay
                 "\" to call later; ignored");
     return;
   }
-  double now = unscaled ? clock_.UnscaledTime() : clock_.Time();
-  calls_.push_back({&c, op, now + std::max(0.0, delay), rate, unscaled, false, callOrder_++});
+  int64_t now = unscaled ? clock_.UnscaledTicks() : clock_.NowTicks();
+  int64_t rateTicks = rate < 0 ? -1 : Clock::SecondsToTicks(rate);
+  calls_.push_back({&c, op, now + Clock::SecondsToTicks(std::max(0.0, delay)), rateTicks, unscaled,
+                    false, callOrder_++});
   ++c.pendingCalls_;
 }
 
@@ -256,8 +258,8 @@ bool Engine::HasPendingCall(const Component& c, int operation) const {
 }
 
 void Engine::RunDelayedCalls() {
-  const double now = clock_.Time();
-  const double unscaledNow = clock_.UnscaledTime();
+  const int64_t now = clock_.GameTicks();
+  const int64_t unscaledNow = clock_.UnscaledTicks();
   const size_t count = calls_.size();  // calls scheduled now wait for the next frame
   for (size_t i = 0; i < count; ++i) {
     DelayedCall& dc = calls_[i];
@@ -269,7 +271,7 @@ void Engine::RunDelayedCalls() {
     // A repeating call runs at most once a frame; its next time keeps its own
     // rhythm. Update the record before the call, which may cancel or add calls.
     if (dc.rate >= 0) {
-      dc.due += dc.rate > 0 ? dc.rate : 1e-9;
+      dc.due += dc.rate > 0 ? dc.rate : 1;
     } else {
       dc.dead = true;
       --target->pendingCalls_;
@@ -297,7 +299,7 @@ RoutineId Engine::AddRoutine(Component& c, Routine routine) {
     h.destroy();
     return id;
   }
-  ArmRoutine(h, clock_.Time(), clock_.UnscaledTime());
+  ArmRoutine(h, clock_.NowTicks(), clock_.UnscaledTicks());
   routines_.push_back({&c, h, id, false});
   ++c.routineCount_;
   return id;
@@ -321,8 +323,8 @@ void Engine::StopRoutinesOf(Component& c) {
 }
 
 void Engine::RunRoutines() {
-  const double now = clock_.Time();
-  const double unscaledNow = clock_.UnscaledTime();
+  const int64_t now = clock_.GameTicks();
+  const int64_t unscaledNow = clock_.UnscaledTicks();
   const size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
     if (routines_[i].dead) continue;
@@ -355,7 +357,7 @@ void Engine::CompactRoutines() {
 
 void Engine::RunDestroyQueue() {
   if (!delayedDestroys_.empty()) {
-    const double now = clock_.Time();
+    const int64_t now = clock_.GameTicks();
     for (size_t i = 0; i < delayedDestroys_.size();) {
       if (delayedDestroys_[i].due <= now) {
         Destroy(delayedDestroys_[i].object.Get());
@@ -427,7 +429,7 @@ void Engine::PerformSceneLoad() {
     if (!o->keepOnLoad_) Destroy(o);
   RunDestroyQueue();
   sceneName_ = name;
-  for (GameObject* root : *scene) Instantiate(*root);
+  InstantiateScene(*scene);
 }
 
 // ---- The loop ---------------------------------------------------------------

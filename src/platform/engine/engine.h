@@ -168,8 +168,8 @@ class Engine {
   struct DelayedCall {
     Component* target;
     int operation;
-    double due;
-    double rate;  // < 0: once
+    int64_t due;   // ticks
+    int64_t rate;  // ticks; < 0: once
     bool unscaled;
     bool dead;
     uint64_t order;
@@ -182,7 +182,7 @@ class Engine {
   };
   struct DelayedDestroy {
     ObjectRef object;
-    double due;
+    int64_t due;  // game ticks
   };
 
   GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate);
@@ -199,6 +199,7 @@ class Engine {
   void DestroyNow(GameObject* object);
   void DestroyTree(GameObject* object);
   void PerformSceneLoad();
+  void InstantiateScene(const std::vector<GameObject*>& roots);
   void StopRoutinesOf(Component& c);
   void ForgetPendingStart(Component& c);
   void CompactRoutines();

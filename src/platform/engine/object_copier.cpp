@@ -17,6 +17,24 @@ class ObjectCopier {
     return copier.Place(root, parent, position, rotation, asTemplate);
   }
 
+  // Copies several roots as one tree, so references between them are remapped
+  // and no hook runs before all of them exist.
+  static void CopyRoots(Engine& engine, const std::vector<GameObject*>& sources) {
+    ObjectCopier copier(engine);
+    std::vector<GameObject*> roots;
+    for (const GameObject* s : sources) roots.push_back(copier.CloneTree(*s));
+    copier.Remap();
+    for (GameObject* o : copier.copies_) o->isTemplate_ = false;
+    for (GameObject* root : roots) {
+      engine.AddToRoots(root);
+      root->transform_.worldDirty_ = false;
+      root->transform_.MarkDirty();
+    }
+    std::vector<GameObject*> changed;
+    for (GameObject* root : roots) root->RefreshActiveInHierarchy(changed);
+    engine.RunActivationHooks(changed);
+  }
+
  private:
   explicit ObjectCopier(Engine& engine) : engine_(engine), epoch_(++engine.copyEpoch_) {
     if (epoch_ == 0) epoch_ = ++engine.copyEpoch_;  // 0 marks "never copied"
@@ -106,6 +124,10 @@ class ObjectCopier {
 
 GameObject* Engine::Instantiate(const GameObject& source, GameObject* parent) {
   return ObjectCopier::Copy(*this, source, parent, nullptr, nullptr);
+}
+
+void Engine::InstantiateScene(const std::vector<GameObject*>& roots) {
+  ObjectCopier::CopyRoots(*this, roots);
 }
 
 GameObject* Engine::InstantiateAsTemplate(const GameObject& source, GameObject* parent) {

@@ -1,19 +1,21 @@
 #include "platform/engine/routine.h"
 
+#include "platform/engine/clock.h"
+
 namespace md {
 
-void ArmRoutine(Routine::Handle h, double gameTime, double unscaledTime) {
+void ArmRoutine(Routine::Handle h, int64_t gameTime, int64_t unscaledTime) {
   for (; h; h = h.promise().child) {
     RoutineWait& w = h.promise().wait;
     if (w.armed) continue;
-    if (w.kind == RoutineWait::Kind::kSeconds) w.until = gameTime + w.seconds;
-    if (w.kind == RoutineWait::Kind::kSecondsUnscaled) w.until = unscaledTime + w.seconds;
+    if (w.kind == RoutineWait::Kind::kSeconds) w.until = gameTime + Clock::SecondsToTicks(w.seconds);
+    if (w.kind == RoutineWait::Kind::kSecondsUnscaled) w.until = unscaledTime + Clock::SecondsToTicks(w.seconds);
     w.armed = true;
   }
 }
 
 namespace {
-bool WaitIsOver(const RoutineWait& w, double gameTime, double unscaledTime) {
+bool WaitIsOver(const RoutineWait& w, int64_t gameTime, int64_t unscaledTime) {
   switch (w.kind) {
     case RoutineWait::Kind::kNone:
     case RoutineWait::Kind::kNextFrame: return true;
@@ -25,7 +27,7 @@ bool WaitIsOver(const RoutineWait& w, double gameTime, double unscaledTime) {
 }
 }  // namespace
 
-bool StepRoutine(Routine::Handle h, double gameTime, double unscaledTime) {
+bool StepRoutine(Routine::Handle h, int64_t gameTime, int64_t unscaledTime) {
   auto& p = h.promise();
   if (p.child) {
     if (!p.child.done() && !StepRoutine(p.child, gameTime, unscaledTime)) return false;

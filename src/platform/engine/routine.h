@@ -24,8 +24,8 @@ using RoutineId = uint32_t;
 struct RoutineWait {
   enum class Kind { kNone, kNextFrame, kSeconds, kSecondsUnscaled, kUntil };
   Kind kind = Kind::kNone;
-  double seconds = 0;      // duration asked for
-  double until = 0;        // absolute time once armed
+  double seconds = 0;  // duration asked for
+  int64_t until = 0;   // clock ticks once armed
   bool armed = false;
   std::function<bool()> condition;
 };
@@ -113,10 +113,9 @@ struct WaitUntil {
 };
 
 // Steps a routine chain: resumes the innermost routine whose wait is over.
-// Returns true when the routine has ended. `gameTime` and `unscaledTime` are
-// the clock's seconds now.
-bool StepRoutine(Routine::Handle h, double gameTime, double unscaledTime);
+// Returns true when the routine has ended. Times are the clock's ticks now.
+bool StepRoutine(Routine::Handle h, int64_t gameTicks, int64_t unscaledTicks);
 // Arms the time waits of a routine chain that has just suspended.
-void ArmRoutine(Routine::Handle h, double gameTime, double unscaledTime);
+void ArmRoutine(Routine::Handle h, int64_t gameTicks, int64_t unscaledTicks);
 
 }  // namespace md

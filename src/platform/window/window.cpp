@@ -1,0 +1,101 @@
+#include "platform/window/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+
+namespace md {
+
+std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* error) {
+  if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = std::string("cannot start the video system: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (config.fullscreen && !config.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (config.headless) flags |= SDL_WINDOW_HIDDEN;
+
+  std::unique_ptr<Window> w(new Window());
+  w->config_ = config;
+  SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+  if (!window) {
+    *error = std::string("cannot create a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->window_ = window;
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->context_ = context;
+  SDL_GL_MakeCurrent(window, context);
+  w->SetVSync(config.vSyncCount);
+  LogInfo(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return w;
+}
+
+Window::~Window() {
+  // The context and window go; SDL itself stays up (shutting it down unloads
+  // the GL driver, which then reads as a leak).
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+}
+
+int Window::Width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+  return w;
+}
+
+int Window::Height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+  return h;
+}
+
+void Window::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
+}
+
+void Window::SetVSync(int count) {
+  config_.vSyncCount = count;
+  if (config_.headless) return;  // headless runs never wait for a display
+  SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+bool Window::PumpEvents() {
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) open = false;
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+    }
+    for (WindowEventListener* l : listeners_) l->OnWindowEvent(event);
+  }
+  return open;
+}
+
+void Window::RemoveListener(WindowEventListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+}  // namespace md
