@@ -17,7 +17,8 @@ function(md_add_test name)
   target_compile_definitions(${name} PRIVATE MD_ASSET_DIR="${MD_ASSET_DIR}"
                                              MD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT
+                       "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # md_add_bench(<name> SOURCES ... DEPS ...): a Google Benchmark binary.

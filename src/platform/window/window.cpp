@@ -15,6 +15,21 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back to drawing offscreen; a window the
+  // player cannot see is a failure unless offscreen was asked for.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!config.headless && (driver == "offscreen" || driver == "dummy")) {
+    *error = "cannot open a window: no display found";
+    return nullptr;
+  }
+  // One reference to the GL library for the life of the process: SDL unloads
+  // it with the last GL window otherwise, and a driver unloaded before exit
+  // reads as leaked memory to the sanitizer.
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!glLoaded) {
+    *error = std::string("cannot load OpenGL: ") + SDL_GetError();
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -44,7 +59,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
   w->context_ = context;
   SDL_GL_MakeCurrent(window, context);
   w->SetVSync(config.vSyncCount);
-  LogInfo(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+  LogInfo(std::string("video ") + SDL_GetCurrentVideoDriver() + ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return w;
 }
@@ -76,6 +91,13 @@ void Window::SetVSync(int count) {
   config_.vSyncCount = count;
   if (config_.headless) return;  // headless runs never wait for a display
   SDL_GL_SetSwapInterval(count > 0 ? 1 : 0);
+}
+
+void Window::ClearFrame(Color c) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Width(), Height());
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/math.h"
+
 union SDL_Event;
 
 namespace md {
@@ -44,6 +46,8 @@ class Window {
   void SetTitle(const std::string& title);
   void SetVSync(int count);
   void SwapBuffers();
+  // Clears the default framebuffer (before anything else is drawn).
+  void ClearFrame(Color color);
 
   // Pumps pending events to the listeners; returns false once the player has
   // asked to close the window.

@@ -1,0 +1,124 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <regex>
+
+namespace md {
+namespace {
+
+std::string CheckServerAddress(const std::string& value) {
+  if (value == "embedded" || value == "off") return {};
+  static const std::regex url(R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?(/[^\s]*)?$)");
+  if (std::regex_match(value, url)) return {};
+  return "expected embedded, off or an http:// or https:// address";
+}
+
+std::string CheckHostPort(const std::string& value) {
+  if (value == "embedded" || value == "off") return {};
+  static const std::regex hostPort(R"(^([A-Za-z0-9.\-]+|\[[0-9A-Fa-f:]+\]):([0-9]{1,5})$)");
+  std::smatch m;
+  if (std::regex_match(value, m, hostPort)) {
+    int port = std::stoi(m[2].str());
+    if (port >= 1 && port <= 65535) return {};
+  }
+  return "expected embedded, off or HOST:PORT";
+}
+
+std::string CheckSize(const std::string& value) {
+  static const std::regex size(R"(^([0-9]{2,5})x([0-9]{2,5})$)");
+  std::smatch m;
+  if (!std::regex_match(value, m, size)) return "expected WIDTHxHEIGHT, for example 540x960";
+  int w = std::stoi(m[1].str()), h = std::stoi(m[2].str());
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return "each side must be 64 to 16384 pixels";
+  return {};
+}
+
+std::string CheckLanguageCode(const std::string& value) {
+  if (value.size() == 2 && std::isalpha(static_cast<unsigned char>(value[0])) &&
+      std::isalpha(static_cast<unsigned char>(value[1])))
+    return {};
+  return "expected a two-letter language code such as EN or JP";
+}
+
+std::string CheckName(const std::string& value) {
+  static const std::regex name(R"(^[A-Za-z0-9_\-]+(/[A-Za-z0-9_\-]+)*$)");
+  return std::regex_match(value, name) ? std::string() : "expected a name of letters, digits, - and _";
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+  CommandLineResult result;
+  Options& o = result.options;
+  CLI::App app("Metro Dash: run the three-lane track, dodge the trains, beat your best.",
+               "metro-dash");
+  std::string size;
+  int64_t frames = 0;
+  uint64_t seed = 0;
+
+  app.add_flag("--headless", o.headless,
+               "offscreen drawing, no sound, fixed 1/60 s frames (tests, benchmarks, bots)");
+  app.add_flag("--no-render", o.noRender, "simulation only: draw nothing");
+  auto* framesOpt = app.add_option("--frames", frames, "quit after N frames")
+                        ->check(CLI::Validator(
+                            [](std::string& v) {
+                              static const std::regex digits("^[0-9]{1,15}$");
+                              return std::regex_match(v, digits) && std::stoll(v) > 0
+                                         ? std::string()
+                                         : std::string("expected a positive whole number");
+                            },
+                            "N"));
+  auto* seedOpt = app.add_option("--seed", seed, "seed of the game's random source");
+  app.add_option("--data-dir", o.dataDir, "where saved data lives (default $XDG_DATA_HOME/metro-dash)");
+  app.add_option("--report", o.reportPath, "write the run report (JSON) here at exit");
+  app.add_option("--screenshot", o.screenshotPath, "save the last frame drawn as PNG");
+  app.add_option("--scene", o.scene, "open an authored scene directly")->check(CLI::Validator(CheckName, "NAME"));
+  app.add_option("--scenario", o.scenario, "start a run set up for a named situation")
+      ->check(CLI::Validator(CheckName, "NAME"));
+  app.add_flag("--autoplay", o.autoplay, "the built-in bot plays");
+  app.add_option("--autoplay-skill", o.autoplaySkill, "the bot's skill, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--lang", o.lang, "show the game in this language for this run (e.g. JP)")
+      ->check(CLI::Validator(CheckLanguageCode, "CODE"));
+  app.add_option("--size", size, "window size, WIDTHxHEIGHT")->check(CLI::Validator(CheckSize, "WxH"));
+  app.add_flag("--fullscreen", o.fullscreen, "full screen");
+  app.add_flag("--fps", o.showFps, "show the frame rate");
+  app.add_option("--dump-sounds", o.dumpSoundsDir, "write every sound clip as WAV into DIR and quit");
+  app.add_option("--clip", o.clip, "play one animation clip in the gallery");
+  app.add_option("--score-server", o.scoreServer, "embedded, off or URL")
+      ->check(CLI::Validator(CheckServerAddress, "embedded|off|URL"));
+  app.add_option("--race-server", o.raceServer, "embedded, off or HOST:PORT")
+      ->check(CLI::Validator(CheckHostPort, "embedded|off|HOST:PORT"));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.exitCode = 0;
+    result.message = app.help();
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.exitCode = 2;
+    std::string what = e.what();
+    for (char& c : what)
+      if (c == '\n') c = ' ';
+    result.message = "metro-dash: " + what + " (see --help)";
+    return result;
+  }
+
+  if (*framesOpt) o.frames = frames;
+  if (*seedOpt) o.seed = seed;
+  if (!size.empty()) {
+    auto x = size.find('x');
+    o.width = std::stoi(size.substr(0, x));
+    o.height = std::stoi(size.substr(x + 1));
+  }
+  for (char& c : o.lang) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (o.noRender && !o.screenshotPath.empty()) {
+    result.exitCode = 2;
+    result.message = "metro-dash: --screenshot needs drawing, which --no-render turns off";
+  }
+  return result;
+}
+
+}  // namespace md

@@ -1,0 +1,48 @@
+// The game program: sets up the platform services for the run mode, loads the
+// assets, opens the first scene and runs the frame loop until it is told to
+// stop; then writes the run report.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/run_report.h"
+
+namespace md {
+
+class Engine;
+class Window;
+class NullAudioDevice;
+class WindowPump;
+
+class GameApp {
+ public:
+  explicit GameApp(Options options);
+  ~GameApp();
+  // Runs the whole program; returns its exit code.
+  int Run();
+
+ private:
+  bool SetUp(std::string* error);
+  void Loop();
+  int64_t NextFrameTicks();
+  RunReport BuildReport() const;
+  std::string StartScene() const;
+
+  Options options_;
+  uint64_t seed_ = 1;
+  std::string dataDir_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<NullAudioDevice> nullAudio_;
+  std::unique_ptr<WindowPump> pump_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point lastFrame_;
+  double tickCarry_ = 0;
+  int64_t renderedFrames_ = 0;
+  bool badValue_ = false;  // a command-line value turned out wrong (exit 2)
+};
+
+}  // namespace md

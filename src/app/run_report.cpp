@@ -1,0 +1,100 @@
+#include "app/run_report.h"
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace md {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json TotalsJson(const ReportTotals& t) {
+  return Json{{"totalCoin", t.totalCoin},
+              {"totalKey", t.totalKey},
+              {"totalSkis", t.totalSkis},
+              {"totalHeadStart", t.totalHeadStart},
+              {"totalScoreBooster", t.totalScoreBooster},
+              {"totalScore", t.totalScore}};
+}
+
+Json TrackPointJson(const std::optional<ReportTrackPoint>& p) {
+  if (!p) return nullptr;
+  return Json::array({p->scene, p->code, p->z, p->ground});
+}
+
+Json RunJson(const ReportRun& run) {
+  Json counters = Json::object();
+  for (auto& [name, value] : run.counters) counters[name] = value;
+  counters["topSpeedGame"] = run.topSpeedGame;
+  Json crashes = Json::object();
+  for (auto& [name, value] : run.crashes) crashes[name] = value;
+  counters["crashes"] = crashes;
+  Json powerUps = Json::object();
+  for (auto& [name, value] : run.powerUps) powerUps[name] = value;
+  counters["powerUps"] = powerUps;
+  return Json{{"score", run.score},         {"coins", run.coins},  {"distance", run.distance},
+              {"endReason", run.endReason}, {"crash", run.crash},  {"revives", run.revives},
+              {"counters", counters}};
+}
+
+}  // namespace
+
+bool WriteRunReport(const std::string& path, const RunReport& r, std::string* error) {
+  Json j;
+  j["frames"] = r.frames;
+  j["physicsSteps"] = r.physicsSteps;
+  j["gameSeconds"] = r.gameSeconds;
+  j["wallSeconds"] = r.wallSeconds;
+  j["meanFrameUpdateUs"] = r.meanFrameUpdateUs;
+  j["meanPhysicsStepUs"] = r.meanPhysicsStepUs;
+  j["meanRenderMs"] = r.meanRenderMs;
+  j["maxFrameMs"] = r.maxFrameMs;
+  j["drawCalls"] = r.drawCalls;
+  j["peakRssKb"] = r.peakRssKb;
+  j["seed"] = r.seed;
+  if (r.language) j["language"] = *r.language;
+  if (r.missingGlyphs) j["missingGlyphs"] = *r.missingGlyphs;
+  if (r.prefsRecovered) j["prefsRecovered"] = *r.prefsRecovered;
+  if (r.launchCount) j["launchCount"] = *r.launchCount;
+  if (r.totalsLoaded && r.totalsFinal)
+    j["totals"] = Json{{"loaded", TotalsJson(*r.totalsLoaded)}, {"final", TotalsJson(*r.totalsFinal)}};
+  if (r.bonusCoins) j["bonuses"] = Json{{"coins", *r.bonusCoins}};
+  if (r.trackLoaded)
+    j["trackPoint"] = Json{{"loaded", TrackPointJson(r.trackLoaded)},
+                           {"saved", TrackPointJson(r.trackSaved)},
+                           {"codes", r.trackCodes.value_or("")}};
+  Json runs = Json::array();
+  for (const ReportRun& run : r.runs) runs.push_back(RunJson(run));
+  j["runs"] = runs;
+
+  // Written beside the target and renamed over it, so a reader never sees half a report.
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      if (error) *error = "cannot write " + temp;
+      return false;
+    }
+    out << j.dump(2) << '\n';
+    if (!out.flush()) {
+      if (error) *error = "cannot write " + temp;
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (error) *error = "cannot write " + path;
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+int64_t PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // KiB on Linux
+}
+
+}  // namespace md

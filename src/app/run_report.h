@@ -1,0 +1,73 @@
+// The run report: one JSON object written at exit (--report), whose shape is a
+// contract that checks and benchmarks rely on (ARCHITECTURE.md).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace md {
+
+struct ReportTotals {
+  int totalCoin = 0;
+  int totalKey = 0;
+  int totalSkis = 0;
+  int totalHeadStart = 0;
+  int totalScoreBooster = 0;
+  float totalScore = 0;
+};
+
+// [scene, code, z, ground]
+struct ReportTrackPoint {
+  int scene = 0;
+  int code = 0;
+  float z = 0;
+  float ground = 0;
+};
+
+struct ReportRun {
+  float score = 0;
+  int coins = 0;
+  float distance = 0;
+  std::string endReason = "running";
+  std::string crash = "none";
+  int revives = 0;
+  std::map<std::string, int> counters;  // laneChanges, jumps, ...
+  float topSpeedGame = 0;
+  std::map<std::string, int> crashes;   // by falling kind
+  std::map<std::string, int> powerUps;  // by power-up code name
+};
+
+struct RunReport {
+  int64_t frames = 0;
+  int64_t physicsSteps = 0;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+  double meanFrameUpdateUs = 0;
+  double meanPhysicsStepUs = 0;
+  double meanRenderMs = 0;
+  double maxFrameMs = 0;
+  double drawCalls = 0;
+  int64_t peakRssKb = 0;
+  uint64_t seed = 0;
+  // Filled by the layers that own them, once they exist.
+  std::optional<std::string> language;
+  std::optional<int> missingGlyphs;
+  std::optional<bool> prefsRecovered;
+  std::optional<int> launchCount;
+  std::optional<ReportTotals> totalsLoaded, totalsFinal;
+  std::optional<int> bonusCoins;
+  std::optional<ReportTrackPoint> trackLoaded, trackSaved;
+  std::optional<std::string> trackCodes;
+  std::vector<ReportRun> runs;
+};
+
+// Writes the report; false with `error` set when the file cannot be written.
+bool WriteRunReport(const std::string& path, const RunReport& report, std::string* error);
+
+// Peak resident memory of this process, in KiB.
+int64_t PeakRssKb();
+
+}  // namespace md

@@ -1,0 +1,68 @@
+// The program itself, run as checks run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace md::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun : ::testing::Test {
+  GameRun() {
+    dir = fs::temp_directory_path() / ("md_game_run_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  ~GameRun() override { fs::remove_all(dir); }
+
+  int Run(const std::string& args) {
+    std::string command = std::string(MD_GAME_BINARY) + " " + args + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Output() {
+    std::ifstream in(dir / "out.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::path dir;
+};
+
+TEST_F(GameRun, SixHundredHeadlessFramesReportFiveHundredSteps) {
+  fs::path report = dir / "r.json";
+  ASSERT_EQ(Run("--headless --frames 600 --seed 5 --data-dir " + (dir / "data").string() +
+                " --report " + report.string()),
+            0)
+      << Output();
+  std::ifstream in(report);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["frames"], 600);
+  EXPECT_EQ(j["physicsSteps"], 500);
+  EXPECT_DOUBLE_EQ(j["gameSeconds"].get<double>(), 10.0);
+  EXPECT_EQ(j["seed"], 5);
+  EXPECT_GT(j["peakRssKb"].get<int64_t>(), 0);
+  EXPECT_TRUE(j["runs"].is_array());
+  if (fs::exists(MD_REPORT_CHECKER)) {
+    std::string check = "python3 " + std::string(MD_REPORT_CHECKER) + " " + report.string();
+    EXPECT_EQ(std::system((check + " > /dev/null").c_str()), 0) << "the report keeps the contract";
+  }
+}
+
+TEST_F(GameRun, SimulationOnlyAndNamedScene) {
+  EXPECT_EQ(Run("--no-render --frames 10 --scene empty --data-dir " + (dir / "data").string()), 0)
+      << Output();
+  EXPECT_EQ(Run("--headless --frames 1 --scene nothere --data-dir " + (dir / "data").string()), 2);
+  EXPECT_NE(Output().find("no scene called \"nothere\""), std::string::npos);
+}
+
+TEST_F(GameRun, UnknownOptionExitsTwo) {
+  EXPECT_EQ(Run("--bogus"), 2);
+  EXPECT_NE(Output().find("--bogus"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace md::test

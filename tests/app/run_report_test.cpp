@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/run_report.h"
+
+namespace md::test {
+namespace {
+
+TEST(RunReport, WritesEveryFieldOfTheContract) {
+  RunReport r;
+  r.frames = 600;
+  r.physicsSteps = 500;
+  r.seed = 7;
+  r.language = "EN";
+  r.totalsLoaded = ReportTotals{1, 2, 3, 4, 5, 6.5f};
+  r.totalsFinal = ReportTotals{};
+  r.trackLoaded = ReportTrackPoint{1, 2, 3.5f, 4};
+  ReportRun run;
+  run.counters["jumps"] = 3;
+  run.crashes["front"] = 1;
+  run.powerUps["Magnet"] = 2;
+  r.runs.push_back(run);
+  std::string path = (std::filesystem::temp_directory_path() / "md_report_test.json").string();
+  std::string error;
+  ASSERT_TRUE(WriteRunReport(path, r, &error)) << error;
+  std::ifstream in(path);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["frames"], 600);
+  EXPECT_EQ(j["physicsSteps"], 500);
+  EXPECT_TRUE(j["gameSeconds"].is_number_float());
+  EXPECT_EQ(j["language"], "EN");
+  EXPECT_EQ(j["totals"]["loaded"]["totalScore"], 6.5);
+  EXPECT_EQ(j["trackPoint"]["loaded"].size(), 4u);
+  EXPECT_TRUE(j["trackPoint"]["saved"].is_null());
+  EXPECT_EQ(j["runs"][0]["endReason"], "running");
+  EXPECT_EQ(j["runs"][0]["counters"]["jumps"], 3);
+  EXPECT_EQ(j["runs"][0]["counters"]["crashes"]["front"], 1);
+  EXPECT_EQ(j["runs"][0]["counters"]["powerUps"]["Magnet"], 2);
+  EXPECT_FALSE(j.contains("missingGlyphs")) << "fields nothing fills stay out";
+  std::filesystem::remove(path);
+}
+
+TEST(RunReport, AnUnwritableFileIsAnError) {
+  std::string error;
+  EXPECT_FALSE(WriteRunReport("/no/such/dir/report.json", RunReport{}, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace md::test
