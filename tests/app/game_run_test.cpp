@@ -19,8 +19,8 @@ struct GameRun : ::testing::Test {
   }
   ~GameRun() override { fs::remove_all(dir); }
 
-  int Run(const std::string& args) {
-    std::string command = std::string(MD_GAME_BINARY) + " " + args + " > " +
+  int Run(const std::string& args, const std::string& env = "") {
+    std::string command = env + " " + std::string(MD_GAME_BINARY) + " " + args + " > " +
                           (dir / "out.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -57,6 +57,20 @@ TEST_F(GameRun, SimulationOnlyAndNamedScene) {
       << Output();
   EXPECT_EQ(Run("--headless --frames 1 --scene nothere --data-dir " + (dir / "data").string()), 2);
   EXPECT_NE(Output().find("no scene called \"nothere\""), std::string::npos);
+}
+
+TEST_F(GameRun, ABrokenAssetStopsStartUpNamingFileAndPath) {
+  fs::path assets = dir / "assets";
+  fs::create_directories(assets / "templates");
+  fs::create_directories(assets / "scenes");
+  std::ofstream(assets / "scenes" / "empty.json") << R"({"objects": []})";
+  std::ofstream(assets / "templates" / "coin.json") << R"({"components": [{"type": "Spinner"}]})";
+  EXPECT_EQ(Run("--headless --frames 1 --data-dir " + (dir / "data").string(),
+                "METRO_DASH_ASSETS=" + assets.string()),
+            1);
+  EXPECT_NE(Output().find("coin.json: /components/0/type: unknown component type \"Spinner\""),
+            std::string::npos)
+      << Output();
 }
 
 TEST_F(GameRun, UnknownOptionExitsTwo) {
