@@ -8,7 +8,7 @@
 
 namespace md {
 
-class Sprite;
+struct Sprite;
 
 struct ListMissionsClass {
   std::shared_ptr<const Sprite> icon;

@@ -30,7 +30,7 @@ namespace md {
 
 class Engine;
 class GameObject;
-class Sprite;  // a picture (rendering layer)
+struct Sprite;  // a picture (rendering layer)
 using SpriteRef = std::shared_ptr<const Sprite>;
 
 
