@@ -6,12 +6,22 @@
 #include <random>
 #include <thread>
 
-#include "app/type_registration.h"
-#include "platform/audio/null_audio_device.h"
+#include "localisation/all_languages.h"
+#include "localisation/language_choice.h"
+#include "localisation/language_fonts.h"
+#include "platform/audio/clip_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/render_system.h"
+#include "platform/text/text_layout.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
+#include "runner/gallery_clip.h"
+#include "runner/hero_model.h"
+#include "state/load_data_game.h"
 #include "state/modules.h"
+#include "state/modules_save.h"
 
 #ifndef MD_ASSET_DIR
 #define MD_ASSET_DIR "assets"
@@ -20,21 +30,6 @@
 namespace md {
 
 namespace fs = std::filesystem;
-
-// Pumps the window's events at the start of every frame and remembers when
-// the player closed it.
-class WindowPump : public EngineSystem {
- public:
-  explicit WindowPump(Window& window) : window_(window) {}
-  void FrameBegin(Engine&) override {
-    if (!window_.PumpEvents()) closed = true;
-  }
-  void Render(Engine&) override { window_.ClearFrame(Color::FromBytes(135, 200, 245)); }
-  bool closed = false;
-
- private:
-  Window& window_;
-};
 
 namespace {
 
@@ -54,12 +49,17 @@ std::string AssetDir() {
   return MD_ASSET_DIR;
 }
 
+ReportTotals ToReport(const SavedTotals& t) {
+  return {t.totalCoin, t.totalKey, t.totalSkis, t.totalHeadStart, t.totalScoreBooster, t.totalScore};
+}
+
 }  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   // Scene references in the shared record must not outlive the engine.
+  engine_.reset();
   Modules::engine = nullptr;
 }
 
@@ -68,6 +68,7 @@ std::string GameApp::StartScene() const { return options_.scene.empty() ? kStart
 bool GameApp::SetUp(std::string* error) {
   seed_ = options_.seed ? *options_.seed : (static_cast<uint64_t>(std::random_device{}()) << 1 | 1);
   dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  assetDir_ = AssetDir();
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
   if (ec) {
@@ -79,36 +80,46 @@ bool GameApp::SetUp(std::string* error) {
   Modules::engine = engine_.get();
   engine_->Settings().targetFrameRate = 60;
   engine_->Settings().vSyncCount = 0;
+  if (!CreatePlatformServices(*engine_, options_, dataDir_, assetDir_, services_, error)) return false;
 
-  if (!options_.noRender) {
-    WindowConfig config;
-    config.width = options_.width;
-    config.height = options_.height;
-    config.headless = options_.headless;
-    config.fullscreen = options_.fullscreen;
-    config.vSyncCount = engine_->Settings().vSyncCount;
-    std::string windowError;
-    window_ = Window::Create(config, &windowError);
-    if (!window_) {
-      *error = windowError + "; run with --headless to play without a display";
-      return false;
-    }
-    pump_ = std::make_unique<WindowPump>(*window_);
-    engine_->AddSystem(pump_.get());
+  if (!options_.dumpSoundsDir.empty()) {
+    int written = DumpSounds(*services_.clips, options_.dumpSoundsDir, error);
+    if (written < 0) return false;
+    std::cout << "metro-dash: wrote " << written << " sound clips to " << options_.dumpSoundsDir << "\n";
+    finished_ = true;
+    return true;
   }
+  return LoadAssets(error) && StartUp(error);
+}
 
-  // Sound: the null device until the sound backend arrives; it keeps time so
-  // sound players report playing and finishing as real ones do.
-  nullAudio_ = std::make_unique<NullAudioDevice>();
-  engine_->SetService<AudioDevice>(nullAudio_.get());
-  engine_->AddSystem(nullAudio_.get());
-
-  RegisterGameTypes(engine_->Types());
+bool GameApp::LoadAssets(std::string* error) {
   std::string assetError;
-  if (!engine_->Assets().LoadDirectory(AssetDir(), &assetError)) {
+  if (!engine_->Assets().LoadDirectory(assetDir_, &assetError) ||
+      !CheckCharacterTemplates(engine_->Assets(), &assetError)) {
     *error = "the game's assets are broken: " + assetError;
     return false;
   }
+  return true;
+}
+
+bool GameApp::StartUp(std::string* error) {
+  // The start-up component loads the saved state once, before any scene
+  // component can read it; it stays for the whole run.
+  GameObject* startUp = engine_->CreateObject("StartUp");
+  engine_->KeepOnLoad(startUp);
+  startUp->AddComponent<LoadDataGame>();
+  totalsLoaded_ = ToReport(SaveFormat::CaptureTotals());
+  InstallLanguageFonts();
+
+  if (!options_.lang.empty() && !OverrideLanguage(options_.lang)) {
+    *error = "--lang: no language with the code " + options_.lang;
+    badValue_ = true;
+    return false;
+  }
+  if (services_.window) services_.window->SetTitle(AllLanguages::gameName);
+  if (services_.render) services_.render->SetCurvedWorldEnabled(Modules::curvedWorld == 1);
+  GalleryClip::requestedClip = options_.clip;
+
   std::string scene = StartScene();
   if (!engine_->Assets().FindScene(scene)) {
     *error = "--scene: no scene called \"" + scene + "\"";
@@ -139,16 +150,24 @@ int64_t GameApp::NextFrameTicks() {
 
 void GameApp::Loop() {
   lastFrame_ = std::chrono::steady_clock::now();
+  Window* window = services_.window.get();
   int64_t frame = 0;
   while (!options_.frames || frame < *options_.frames) {
+    if (window && services_.ui) services_.ui->SetScreenSize(window->Width(), window->Height());
     engine_->RunFrame(NextFrameTicks());
     ++frame;
-    if (window_) {
+    if (window) {
       engine_->Render();
       ++renderedFrames_;
-      window_->SwapBuffers();
+      bool last = options_.frames && frame == *options_.frames;
+      if (last && !options_.screenshotPath.empty()) {
+        std::string shotError;
+        if (!services_.render || !services_.render->SaveScreenshotPng(options_.screenshotPath, &shotError))
+          std::cerr << "metro-dash: cannot save the screenshot: " << shotError << "\n";
+      }
+      window->SwapBuffers();
     }
-    if (pump_ && pump_->closed) break;
+    if (services_.WindowClosed()) break;
   }
 }
 
@@ -163,8 +182,15 @@ RunReport GameApp::BuildReport() const {
   r.meanPhysicsStepUs = s.physicsSteps ? s.physicsMicrosTotal / static_cast<double>(s.physicsSteps) : 0;
   r.meanRenderMs = renderedFrames_ ? s.renderMillisTotal / static_cast<double>(renderedFrames_) : 0;
   r.maxFrameMs = s.maxFrameMillis;
+  if (services_.render) r.drawCalls = services_.render->Stats().MeanDrawCalls();
   r.peakRssKb = PeakRssKb();
   r.seed = seed_;
+  r.language = AllLanguages::listLangShort[Modules::indexLanguage];
+  r.missingGlyphs = static_cast<int>(MissingGlyphCount());
+  r.prefsRecovered = services_.prefs && services_.prefs->Recovered();
+  r.launchCount = Modules::totalUseGame;
+  r.totalsLoaded = totalsLoaded_;
+  r.totalsFinal = ToReport(SaveFormat::CaptureTotals());
   return r;
 }
 
@@ -175,6 +201,7 @@ int GameApp::Run() {
     std::cerr << "metro-dash: " << error << "\n";
     return badValue_ ? 2 : 1;
   }
+  if (finished_) return 0;
   Loop();
   if (!options_.reportPath.empty()) {
     std::string reportError;

@@ -1,21 +1,20 @@
 // The game program: sets up the platform services for the run mode, loads the
-// assets, opens the first scene and runs the frame loop until it is told to
-// stop; then writes the run report.
+// assets and the saved state, opens the first scene and runs the frame loop
+// until it is told to stop; then writes the run report.
 #pragma once
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
+#include "app/platform_services.h"
 #include "app/run_report.h"
 
 namespace md {
 
 class Engine;
-class Window;
-class NullAudioDevice;
-class WindowPump;
 
 class GameApp {
  public:
@@ -26,6 +25,8 @@ class GameApp {
 
  private:
   bool SetUp(std::string* error);
+  bool LoadAssets(std::string* error);
+  bool StartUp(std::string* error);
   void Loop();
   int64_t NextFrameTicks();
   RunReport BuildReport() const;
@@ -34,15 +35,17 @@ class GameApp {
   Options options_;
   uint64_t seed_ = 1;
   std::string dataDir_;
+  std::string assetDir_;
+  // The services outlive the engine: its components let go of them as they die.
+  PlatformServices services_;
   std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<NullAudioDevice> nullAudio_;
-  std::unique_ptr<WindowPump> pump_;
+  std::optional<ReportTotals> totalsLoaded_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastFrame_;
   double tickCarry_ = 0;
   int64_t renderedFrames_ = 0;
   bool badValue_ = false;  // a command-line value turned out wrong (exit 2)
+  bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
 };
 
 }  // namespace md

@@ -1,14 +1,34 @@
 #include "app/type_registration.h"
 
+#include "collection/collection_types.h"
+#include "localisation/languages_page.h"
+#include "platform/animation/animation_types.h"
 #include "platform/audio/sound_player.h"
 #include "platform/engine/type_info.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_system.h"
+#include "runner/runner_dressing_types.h"
+#include "platform/ui/ui_types.h"
+#include "state/check_active_main.h"
+#include "state/debug_controller.h"
+#include "state/load_data_game.h"
 #include "world/item_add_hero.h"
 
 namespace md {
 
 void RegisterGameTypes(TypeRegistry& types) {
   types.Register<SoundPlayer>();
+  RegisterPhysicsTypes(types);
+  RegisterRenderTypes(types);
+  RegisterAnimationTypes(types);
+  RegisterUiTypes(types);
+  RegisterLocalisationTypes(types);
   types.Register<ItemAddHero>();
+  RegisterRunnerDressingTypes(types);
+  RegisterCollectionTypes(types);
+  types.Register<LoadDataGame>();
+  types.Register<DebugController>();
+  types.Register<CheckActiveMain>();
 }
 
 }  // namespace md

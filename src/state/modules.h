@@ -21,6 +21,7 @@
 #include "flow/list_missions_class.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_player.h"
+#include "platform/device/device.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ranges.h"
@@ -261,6 +262,54 @@ struct Modules {
   static inline int versionCode = 2;  // version of the saved track progress
   static inline std::string nextPageOpenBox = "ShowAchievement";
   static inline bool autoTapPlay = false;
+
+  // ---- Save routines (modules_save.cpp) -------------------------------------------
+  // One routine per saved value or group: each writes its field(s) through
+  // SaveLoadData at once.
+  static void SaveScore();
+  static void SaveCoin();
+  static void SaveKey();
+  static void SaveSkis();
+  static void SaveHeadStart();
+  static void SaveScoreBooster();
+  static void SaveBodyHero();
+  static void SaveSkisHero();
+  static void SaveLevelRocket();
+  static void SaveLevelPower();
+  static void SaveLevelMagnet();
+  static void SaveLevelXPoint();
+  static void SaveLevelCable();
+  static void SaveLevelSkis();
+  static void SaveListHeroUnlock();
+  static void SaveListSkisUnlock();
+  static void SaveBonusFacebook();
+  static void SaveCheckLanguage();
+  // The eight settings, one after another.
+  static void SaveSettingValue();
+  static void SaveRateGame();
+  static void SaveCheckInviteFB();
+  static void SaveIndexTypeTerrain();
+  static void SaveIndexRunTerrain();
+  static void SavePointRunTerrain();
+  static void SavePointHeroTerrain();
+  static void SaveCodeRunTerrain();
+  static void SaveGameGuide();
+  static void SaveDataMissions();
+  static void SaveDataChallenge();
+  static void SaveDataMissionsOld();
+  static void SaveDataChallengeOld();
+  static void SaveNetworkNamePlay();
+  static void SaveNetworkNameRoom();
+  static void SaveBonusWinFirst();
+
+  // Reads every saved value into the record, in the fixed order of its ten
+  // steps; runs once at start-up before any component reads a saved field.
+  static void LoadDataSave();
+
+  // Stored local dates and times: six plain integers under name + "Year",
+  // "Month", "Day", "Hour", "Minute", "Second"; a missing part reads as now.
+  static void SaveNewDateTime(std::string_view firstSave);
+  static LocalDateTime LoadOldDateTime(std::string_view firstSave);
 
   // ---- Helpers ---------------------------------------------------------------------
   // First descendant of `obj` called `name` (depth first, pre-order; never `obj`).

@@ -60,10 +60,9 @@ TEST_F(GameRun, SimulationOnlyAndNamedScene) {
 }
 
 TEST_F(GameRun, ABrokenAssetStopsStartUpNamingFileAndPath) {
+  // The game's own assets with one broken template among them.
   fs::path assets = dir / "assets";
-  fs::create_directories(assets / "templates");
-  fs::create_directories(assets / "scenes");
-  std::ofstream(assets / "scenes" / "empty.json") << R"({"objects": []})";
+  fs::copy(MD_ASSET_DIR, assets, fs::copy_options::recursive);
   std::ofstream(assets / "templates" / "coin.json") << R"({"components": [{"type": "Spinner"}]})";
   EXPECT_EQ(Run("--headless --frames 1 --data-dir " + (dir / "data").string(),
                 "METRO_DASH_ASSETS=" + assets.string()),

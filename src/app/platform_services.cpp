@@ -1,0 +1,136 @@
+#include "app/platform_services.h"
+
+#include "app/type_registration.h"
+#include "localisation/language_fonts.h"
+#include "platform/adverts/adverts.h"
+#include "platform/animation/animation_library.h"
+#include "platform/audio/clip_library.h"
+#include "platform/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/http/http_client.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/preferences.h"
+#include "platform/recording/screen_recorder.h"
+#include "platform/render/model.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_window_bridge.h"
+#include "platform/window/window.h"
+#include "runner/character_models.h"
+#include "state/modules.h"
+#include "state/modules_save.h"
+#include "state/save_language.h"
+#include "state/save_load_data.h"
+
+namespace md {
+
+// Pumps the window's events at the start of every frame and remembers when
+// the player closed it; clears the frame before anything draws.
+class WindowPump : public EngineSystem {
+ public:
+  explicit WindowPump(Window& window) : window_(window) {}
+  void FrameBegin(Engine&) override {
+    if (!window_.PumpEvents()) closed = true;
+  }
+  void Render(Engine&) override { window_.ClearFrame(Color::FromBytes(135, 200, 245)); }
+  bool closed = false;
+
+ private:
+  Window& window_;
+};
+
+PlatformServices::PlatformServices() = default;
+
+PlatformServices::~PlatformServices() {
+  // The save store must not outlive its preferences, nor write after them.
+  if (prefs) prefs->WaitForWrites();
+  SaveLoadData::SetStore(nullptr);
+  SaveServices::Reset();
+}
+
+bool PlatformServices::WindowClosed() const { return pump && pump->closed; }
+
+bool CreatePlatformServices(Engine& engine, const Options& options, const std::string& dataDir,
+                            const std::string& assetDir, PlatformServices& s, std::string* error) {
+  if (!options.noRender) {
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.headless = options.headless;
+    config.fullscreen = options.fullscreen;
+    config.vSyncCount = engine.Settings().vSyncCount;
+    std::string windowError;
+    s.window = Window::Create(config, &windowError);
+    if (!s.window) {
+      *error = windowError + "; run with --headless to play without a display";
+      return false;
+    }
+    s.pump = std::make_unique<WindowPump>(*s.window);
+    engine.AddSystem(s.pump.get());
+  }
+
+  // Saved state: the device's identity keys the cipher; saves are written
+  // behind the game's back, in order, and finished before exit.
+  s.device = std::make_unique<Device>(dataDir);
+  s.prefs = std::make_unique<Preferences>(dataDir + "/" + Preferences::kFileName);
+  s.prefs->Load();
+  s.prefs->SetWriteBehind(true);
+  SaveLoadData::SetStore(s.prefs.get());
+  SaveServices::device = s.device.get();
+  InstallSaveLanguageRule(s.device.get());
+
+  s.audio = OpenAudioBackend(options.FixedFrameTime());
+  s.audio.Install(engine);
+  s.clips = std::make_unique<ClipLibrary>();
+  if (!s.clips->LoadDirectory(assetDir + "/sounds", error)) return false;
+  s.clips->RegisterWith(engine.Assets());
+
+  s.http = std::make_unique<HttpClient>();
+  engine.AddSystem(s.http.get());
+  engine.SetService<HttpClient>(s.http.get());
+  s.adverts = std::make_unique<StandInAdverts>();
+  engine.AddSystem(s.adverts.get());
+  engine.SetService<Adverts>(s.adverts.get());
+  s.recorder = std::make_unique<StandInRecorder>();
+  engine.SetService<ScreenRecorder>(s.recorder.get());
+
+  s.physics = std::make_unique<PhysicsWorld>(engine);
+  engine.SetService<PhysicsWorld>(s.physics.get());
+  engine.AddSystem(s.physics.get());
+
+  // Models, materials and clips are data; templates name them, so they load
+  // before the templates do, drawing or not.
+  s.renderAssets = std::make_unique<RenderAssets>();
+  if (!s.renderAssets->LoadDirectory(assetDir, error)) return false;
+  if (!LoadCharacterModels(*s.renderAssets, assetDir, error)) return false;
+  s.renderAssets->RegisterAssetKinds(engine.Assets());
+  s.animations = std::make_unique<AnimationLibrary>();
+  if (!s.animations->LoadDirectory(assetDir, error)) return false;
+  s.animations->RegisterAssetKinds(engine.Assets());
+  engine.SetService<AnimationLibrary>(s.animations.get());
+  if (s.window) {
+    RenderOptions renderOptions;
+    renderOptions.finishEachFrame = options.headless;  // render time then counts the drawing
+    s.render = std::make_unique<RenderSystem>(s.window.get(), *s.renderAssets, renderOptions);
+    if (!s.render->Ok()) {
+      *error = "the renderer cannot start: " + s.render->Error();
+      return false;
+    }
+    engine.AddSystem(s.render.get());
+    engine.SetService<RenderSystem>(s.render.get());
+  }
+
+  // The UI draws over the 3D scene, so its system comes after the renderer's.
+  RegisterLanguageFontAssets(engine.Assets());
+  s.ui = std::make_unique<UiSystem>();
+  engine.AddSystem(s.ui.get());
+  engine.SetService<UiSystem>(s.ui.get());
+  if (s.window) s.uiBridge = std::make_unique<UiWindowBridge>(*s.ui, *s.window);
+  UiButton::SetClickSound([] { Modules::PlayAudioClipFree(Modules::audioButton, false); });
+
+  RegisterGameTypes(engine.Types());
+  return true;
+}
+
+}  // namespace md

@@ -1,0 +1,60 @@
+// Every platform service of one run of the game, made for its run mode
+// (windowed, headless, simulation only) and handed to the engine. Members are
+// declared in the order they must be made; they go in reverse, so the window
+// and its GL context outlive everything that draws.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/audio/audio_backend.h"
+
+namespace md {
+
+class Engine;
+class Window;
+class WindowPump;
+class Device;
+class Preferences;
+class ClipLibrary;
+class HttpClient;
+class StandInAdverts;
+class StandInRecorder;
+class PhysicsWorld;
+class UiSystem;
+class UiWindowBridge;
+class RenderAssets;
+class RenderSystem;
+class AnimationLibrary;
+
+struct PlatformServices {
+  PlatformServices();
+  ~PlatformServices();
+
+  std::unique_ptr<Window> window;  // none with --no-render
+  std::unique_ptr<WindowPump> pump;
+  std::unique_ptr<Device> device;
+  std::unique_ptr<Preferences> prefs;
+  AudioBackend audio;
+  std::unique_ptr<ClipLibrary> clips;
+  std::unique_ptr<HttpClient> http;
+  std::unique_ptr<StandInAdverts> adverts;
+  std::unique_ptr<StandInRecorder> recorder;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<RenderAssets> renderAssets;
+  std::unique_ptr<AnimationLibrary> animations;
+  std::unique_ptr<RenderSystem> render;  // none with --no-render
+  std::unique_ptr<UiSystem> ui;
+  std::unique_ptr<UiWindowBridge> uiBridge;
+
+  bool WindowClosed() const;
+};
+
+// Makes the services and installs them in `engine`, whose types and asset
+// kinds are registered too; the assets themselves are not loaded yet.
+bool CreatePlatformServices(Engine& engine, const Options& options, const std::string& dataDir,
+                            const std::string& assetDir, PlatformServices& services,
+                            std::string* error);
+
+}  // namespace md

@@ -1,0 +1,742 @@
+#include "platform/render/render_system.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+
+#include "platform/engine/log.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_programs.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/model.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_target.h"
+#include "platform/render/scene_environment.h"
+#include "platform/window/window.h"
+
+namespace md {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  ~GpuMesh() {
+    if (!RenderContextAlive()) return;
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
+namespace {
+
+struct Instance {
+  float model[16];
+  float tint[4];
+};
+static_assert(sizeof(Instance) == 80);
+
+struct Billboard {
+  float center[4];  // position, size
+  float color[4];
+};
+
+struct GroupKey {
+  const SubMesh* sub;
+  const Material* material;
+  bool operator==(const GroupKey&) const = default;
+};
+struct GroupKeyHash {
+  size_t operator()(const GroupKey& k) const {
+    return std::hash<const void*>()(k.sub) * 31 + std::hash<const void*>()(k.material);
+  }
+};
+
+struct DrawGroup {
+  const SubMesh* sub = nullptr;
+  const Material* material = nullptr;
+  const GlProgram* program = nullptr;
+  std::vector<Instance> instances;
+  std::vector<std::pair<float, uint32_t>> order;  // distance, instance: the draw order
+  float nearest = 0;                              // distance of the closest instance, for ordering
+  size_t offset = 0;                              // of its first instance in the frame's buffer
+};
+
+struct Plane {
+  Vec3 n;
+  float d;
+};
+
+float MaxScale(const Mat4& m) {
+  auto len = [&m](int c) {
+    return std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]);
+  };
+  return std::max({len(0), len(1), len(2)});
+}
+
+}  // namespace
+
+class RenderSystem::Impl {
+ public:
+  Impl(Window* window, int width, int height, const RenderAssets& assets, RenderOptions options)
+      : window_(window), width_(width), height_(height), assets_(assets), options_(options) {
+    for (const std::string& name : ProgramNames()) {
+      GlProgram p;
+      std::string why;
+      if (!BuildProgram(name, &p, &why)) {
+        error_ = why;
+        LogError("renderer: " + why);
+        continue;
+      }
+      programs_[name] = std::move(p);
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &billboardBuffer_);
+    // The billboard quad, shared by particles and shadows.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
+    glGenVertexArrays(1, &billboardVao_);
+    glBindVertexArray(billboardVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrCorner);
+    glVertexAttribPointer(kAttrCorner, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+    glEnableVertexAttribArray(kAttrCenter);
+    glVertexAttribPointer(kAttrCenter, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), nullptr);
+    glVertexAttribDivisor(kAttrCenter, 1);
+    glEnableVertexAttribArray(kAttrBillboardColor);
+    glVertexAttribPointer(kAttrBillboardColor, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                          reinterpret_cast<void*>(16));
+    glVertexAttribDivisor(kAttrBillboardColor, 1);
+    glBindVertexArray(0);
+    // The sky dome.
+    PrimitiveParams dome;
+    dome.shape = PrimitiveShape::kSphere;
+    dome.radius = 1;
+    dome.segments = 48;
+    dome.rings = 10;
+    skyMesh_.mesh = MakePrimitive(dome);
+    std::vector<float> profile = CloudProfile(512);
+    std::vector<uint8_t> bytes(profile.size());
+    for (size_t i = 0; i < profile.size(); ++i)
+      bytes[i] = static_cast<uint8_t>(profile[i] * 255 + 0.5f);
+    glGenTextures(1, &cloudTexture_);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(bytes.size()), 1, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, bytes.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    defaultSky_ = assets_.FindMaterial("sky");
+    particleMaterial_ = assets_.FindMaterial("particle");
+    shadowMaterial_ = assets_.FindMaterial("shadow");
+  }
+
+  ~Impl() {
+    for (auto& [name, p] : programs_) DestroyProgram(&p);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &billboardBuffer_);
+    glDeleteBuffers(1, &quadBuffer_);
+    glDeleteVertexArrays(1, &billboardVao_);
+    glDeleteTextures(1, &cloudTexture_);
+    skyMesh_.gpu.reset();
+    // Meshes of the shared models are freed now, while the context lives.
+    for (const SubMesh* s : uploaded_) s->gpu.reset();
+  }
+
+  void Render(Engine& engine) {
+    auto start = std::chrono::steady_clock::now();
+    if (window_) {
+      width_ = window_->Width();
+      height_ = window_->Height();
+    }
+    Collect(engine);
+    drawCalls_ = 0;
+    instancesDrawn_ = 0;
+    culled_ = 0;
+    verticesDrawn_ = 0;
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* cam : cameras_) DrawCamera(*cam);
+    RestoreState();
+    if (options_.finishEachFrame) glFinish();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.frames++;
+    stats_.drawCallsTotal += drawCalls_;
+    stats_.lastDrawCalls = drawCalls_;
+    stats_.renderMillisTotal += ms;
+    stats_.lastRenderMillis = ms;
+    stats_.lastInstances = instancesDrawn_;
+    stats_.lastCulled = culled_;
+    stats_.lastVertices = verticesDrawn_;
+  }
+
+  // --- Scene collection ------------------------------------------------------
+  void Collect(Engine& engine) {
+    cameras_.clear();
+    meshes_.clear();
+    particles_.clear();
+    shadows_.clear();
+    curvedWorld_ = nullptr;
+    environment_ = nullptr;
+    for (GameObject* root : engine.Roots()) Visit(*root);
+    curve_ = (curvedEnabled_ && curvedWorld_) ? curvedWorld_->Params() : CurveParams{};
+    curveOn_ = curvedEnabled_ && curvedWorld_ != nullptr;
+  }
+
+  void Visit(GameObject& o) {
+    if (!o.ActiveSelf() || o.IsDestroying()) return;
+    static const TypeInfo* kMesh = &TypeOf<MeshRenderer>();
+    static const TypeInfo* kCamera = &TypeOf<Camera>();
+    static const TypeInfo* kParticles = &TypeOf<ParticleSystem>();
+    static const TypeInfo* kShadow = &TypeOf<BlobShadow>();
+    static const TypeInfo* kCurve = &TypeOf<CurvedWorld>();
+    static const TypeInfo* kEnv = &TypeOf<SceneEnvironment>();
+    for (size_t i = 0; i < o.ComponentSlots(); ++i) {
+      Component* c = o.ComponentAt(i);
+      if (!c || !c->Enabled()) continue;
+      const TypeInfo* t = &c->GetType();
+      if (t == kMesh) {
+        auto* m = static_cast<MeshRenderer*>(c);
+        if (m->visible && m->model) meshes_.push_back(m);
+      } else if (t == kCamera) {
+        cameras_.push_back(static_cast<Camera*>(c));
+      } else if (t == kParticles) {
+        auto* p = static_cast<ParticleSystem*>(c);
+        if (p->visible && p->AliveCount()) particles_.push_back(p);
+      } else if (t == kShadow) {
+        auto* s = static_cast<BlobShadow*>(c);
+        if (s->visible) shadows_.push_back(s);
+      } else if (t == kCurve) {
+        if (!curvedWorld_) curvedWorld_ = static_cast<CurvedWorld*>(c);
+      } else if (t == kEnv) {
+        if (!environment_) environment_ = static_cast<SceneEnvironment*>(c);
+      }
+    }
+    for (GameObject* child : o.Children()) Visit(*child);
+  }
+
+  // --- One camera --------------------------------------------------------------
+  void DrawCamera(Camera& cam) {
+    GLuint fbo = 0;
+    int fw = width_, fh = height_;
+    if (cam.targetWidth > 0 && cam.targetHeight > 0) {
+      RenderTarget* t = cam.target_.get();
+      if (!t || t->Width() != cam.targetWidth || t->Height() != cam.targetHeight) {
+        std::string why;
+        cam.target_ = RenderTarget::Create(cam.targetWidth, cam.targetHeight, &why);
+        if (!cam.target_) {
+          LogOnce(LogLevel::kError, "render-target", "renderer: " + why);
+          return;
+        }
+      }
+      fbo = cam.target_->Framebuffer();
+      fw = cam.targetWidth;
+      fh = cam.targetHeight;
+    }
+    int x, y, w, h;
+    cam.PixelRect(fw, fh, &x, &y, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    const SceneEnvironment fallbackEnv;
+    const SceneEnvironment& env = environment_ ? *environment_ : fallbackEnv;
+    CameraClear mode = cam.ClearMode();
+    if (mode == CameraClear::kColor || mode == CameraClear::kSky) {
+      Color c = mode == CameraClear::kColor ? cam.backgroundColor : env.fogColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else if (mode == CameraClear::kDepth) {
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    view_ = cam.ViewMatrix();
+    proj_ = cam.ProjectionMatrix(aspect);
+    viewProj_ = proj_ * view_;
+    const Transform& ct = cam.Object().GetTransform();
+    camPos_ = ct.Position();
+    camRight_ = ct.Right();
+    camUp_ = ct.Up();
+    camCurveOn_ = curveOn_ && cam.curved;
+    fogOn_ = cam.fog && env.fog;
+    env_ = &env;
+    ExtractPlanes();
+    ++pass_;
+
+    BuildGroups(cam.CullingMask());
+    UploadInstances();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    for (DrawGroup* g : opaque_) DrawMeshGroup(*g);
+    if (mode == CameraClear::kSky) DrawSky(env);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawShadows(cam.CullingMask());
+    for (DrawGroup* g : transparent_) DrawMeshGroup(*g);
+    DrawParticles(cam.CullingMask());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  void ExtractPlanes() {
+    const Mat4& m = viewProj_;
+    auto row = [&m](int r) { return Vec4{m.m[0][r], m.m[1][r], m.m[2][r], m.m[3][r]}; };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto make = [](Vec4 a, Vec4 b, float s) {
+      Vec3 n{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
+      float d = a.w + s * b.w;
+      float len = Length(n);
+      return Plane{n / len, d / len};
+    };
+    planes_[0] = make(r3, r0, 1);
+    planes_[1] = make(r3, r0, -1);
+    planes_[2] = make(r3, r1, 1);
+    planes_[3] = make(r3, r1, -1);
+    planes_[4] = make(r3, r2, 1);
+    planes_[5] = make(r3, r2, -1);
+  }
+
+  // True when a sphere is at least partly inside the view. The centre is bent
+  // as the vertex stage will bend it, and the radius grows with the bend's
+  // slope there, since the ends of a long object bend by different amounts.
+  bool SphereVisible(Vec3 c, float r) const {
+    if (camCurveOn_) {
+      float d = std::max(0.0f, c.z + r - camPos_.z);
+      float slope = 2 * kCurveScale * (std::fabs(curve_.bendX) + std::fabs(curve_.bendY)) * d;
+      c = BendWorldPosition(c, camPos_.z, curve_);
+      r *= 1 + slope;
+    }
+    for (const Plane& p : planes_)
+      if (Dot(p.n, c) + p.d < -r) return false;
+    return true;
+  }
+
+  const GlProgram* ProgramFor(const Material& m) {
+    auto it = programs_.find(m.shader);
+    if (it == programs_.end()) {
+      LogOnce(LogLevel::kWarning, "shader:" + m.shader,
+              "renderer: no shader \"" + m.shader + "\" (material " + m.name + "), drawn as lit");
+      it = programs_.find("lit");
+      if (it == programs_.end()) return nullptr;
+    }
+    if (it->second.billboard || it->second.sky) {
+      it = programs_.find(m.shader == "sky" ? "unlit" : "lit");
+      if (it == programs_.end()) return nullptr;
+    }
+    return &it->second;
+  }
+
+  void BuildGroups(LayerMask mask) {
+    for (DrawGroup& g : groups_) {
+      g.instances.clear();
+      g.order.clear();
+    }
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshRenderer* mr : meshes_) {
+      if (!(mask & (1u << (mr->Object().Layer() & 31)))) continue;
+      const Model& model = *mr->model;
+      const Mat4& world = mr->Object().GetTransform().WorldMatrix();
+      Vec3 center = world.TransformPoint(model.bounds.Center());
+      float radius = model.radius * MaxScale(world);
+      // Past the fog's end a mesh is pure fog colour against a sky of the
+      // same colour: skip it, unless part of it stands clear of the fog.
+      bool fogged = fogOn_ && !model.fogless && Length(center - camPos_) - radius > env_->fogEnd;
+      if (fogged || !SphereVisible(center, radius)) {
+        ++culled_;
+        continue;
+      }
+      float dist = Length(center - camPos_);
+      Instance inst;
+      std::memcpy(inst.model, world.m, sizeof(inst.model));
+      inst.tint[0] = mr->tint.r;
+      inst.tint[1] = mr->tint.g;
+      inst.tint[2] = mr->tint.b;
+      inst.tint[3] = mr->tint.a;
+      for (const SubMesh& sub : model.parts) {
+        const Material* mat = mr->material ? mr->material.get() : sub.material.get();
+        if (!mat || sub.mesh.indices.empty()) continue;
+        GroupKey key{&sub, mat};
+        auto [it, added] = groupIndex_.try_emplace(key, groups_.size());
+        if (added) groups_.emplace_back();
+        DrawGroup& g = groups_[it->second];
+        if (g.instances.empty()) {
+          g.sub = &sub;
+          g.material = mat;
+          g.program = ProgramFor(*mat);
+          g.nearest = dist;
+          (mat->transparent ? transparent_ : opaque_).push_back(&g);
+        }
+        g.nearest = std::min(g.nearest, dist);
+        g.order.emplace_back(dist, static_cast<uint32_t>(g.instances.size()));
+        g.instances.push_back(inst);
+        ++instancesDrawn_;
+      }
+    }
+    // Opaque near to far (the depth test then rejects hidden pixels before
+    // shading them), blended far to near.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const DrawGroup* a, const DrawGroup* b) { return a->nearest < b->nearest; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawGroup* a, const DrawGroup* b) { return a->nearest > b->nearest; });
+    // A key whose group went unused this frame is forgotten now and then, so
+    // swapped-out models do not pile up.
+    if (groups_.size() > 4096) {
+      groups_.clear();
+      groupIndex_.clear();
+      opaque_.clear();
+      transparent_.clear();
+    }
+  }
+
+  void UploadInstances() {
+    frameInstances_.clear();
+    // Within a group too, opaque copies go near to far, so the depth test
+    // spares the software rasteriser the pixels they hide; blended ones far
+    // to near.
+    for (auto* list : {&opaque_, &transparent_})
+      for (DrawGroup* g : *list) {
+        g->offset = frameInstances_.size();
+        if (list == &opaque_)
+          std::sort(g->order.begin(), g->order.end());
+        else
+          std::sort(g->order.begin(), g->order.end(), std::greater<>());
+        for (const auto& [dist, index] : g->order) frameInstances_.push_back(g->instances[index]);
+      }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t bytes = frameInstances_.size() * sizeof(Instance);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    if (bytes)
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frameInstances_.data());
+  }
+
+  GpuMesh& Upload(const SubMesh& sub) {
+    if (sub.gpu) return *sub.gpu;
+    auto g = std::make_shared<GpuMesh>();
+    glGenVertexArrays(1, &g->vao);
+    glBindVertexArray(g->vao);
+    glGenBuffers(1, &g->vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sub.mesh.vertices.size() * sizeof(Vertex)),
+                 sub.mesh.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g->ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sub.mesh.indices.size() * 4),
+                 sub.mesh.indices.data(), GL_STATIC_DRAW);
+    auto attr = [](GLuint slot, int n, size_t offset) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribPointer(slot, n, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offset));
+    };
+    attr(kAttrPosition, 3, offsetof(Vertex, position));
+    attr(kAttrNormal, 3, offsetof(Vertex, normal));
+    attr(kAttrColor, 4, offsetof(Vertex, color));
+    attr(kAttrUv, 2, offsetof(Vertex, uv));
+    for (GLuint i = 0; i < 5; ++i) {
+      glEnableVertexAttribArray(kAttrModel + i);
+      glVertexAttribDivisor(kAttrModel + i, 1);
+    }
+    glBindVertexArray(0);
+    g->indexCount = static_cast<GLsizei>(sub.mesh.indices.size());
+    sub.gpu = g;
+    uploaded_.push_back(&sub);
+    return *g;
+  }
+
+  // Camera-wide uniforms, once per program and pass.
+  void UseProgram(const GlProgram& p) {
+    glUseProgram(p.id);
+    if (programPass_[&p] == pass_) return;
+    programPass_[&p] = pass_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj_.m[0][0]);
+    glUniform3f(p.cameraPos, camPos_.x, camPos_.y, camPos_.z);
+    glUniform4f(p.curve, curve_.bendX, curve_.bendY, curve_.biasX, curve_.biasY);
+    glUniform1f(p.pivotZ, camPos_.z);
+    glUniform1f(p.curveOn, camCurveOn_ ? 1.0f : 0.0f);
+    Vec3 sun = env_->SunDirection();
+    glUniform3f(p.sunDir, sun.x, sun.y, sun.z);
+    glUniform3f(p.sunColor, env_->sunColor.r, env_->sunColor.g, env_->sunColor.b);
+    glUniform3f(p.ambientSky, env_->ambientSky.r, env_->ambientSky.g, env_->ambientSky.b);
+    glUniform3f(p.ambientGround, env_->ambientGround.r, env_->ambientGround.g,
+                env_->ambientGround.b);
+    glUniform3f(p.fogColor, env_->fogColor.r, env_->fogColor.g, env_->fogColor.b);
+    SetFog(p, fogOn_);
+    glUniform3f(p.camRight, camRight_.x, camRight_.y, camRight_.z);
+    glUniform3f(p.camUp, camUp_.x, camUp_.y, camUp_.z);
+  }
+
+  // Linear fog as a factor of distance: 1 (clear) up to the start, 0 (all
+  // fog) from the end, folded into a scale and an offset for the shader.
+  void SetFog(const GlProgram& p, bool on) {
+    float span = std::max(env_->fogEnd - env_->fogStart, 0.001f);
+    glUniform3f(p.fog, -1 / span, env_->fogEnd / span, on ? 1.0f : 0.0f);
+  }
+
+  void ApplyMaterial(const GlProgram& p, const Material& m) {
+    for (const GlProgram::Property& prop : p.properties) {
+      if (prop.type == GL_FLOAT) {
+        auto d = p.floatDefaults.find(prop.name);
+        glUniform1f(prop.location,
+                    m.GetFloat(prop.name, d == p.floatDefaults.end() ? 0 : d->second));
+      } else {
+        Color c = m.GetColor(prop.name);
+        if (!m.HasColor(prop.name))
+          if (auto d = p.colorDefaults.find(prop.name); d != p.colorDefaults.end()) c = d->second;
+        glUniform4f(prop.location, c.r, c.g, c.b, c.a);
+      }
+    }
+    if (p.useTexture >= 0) glUniform1f(p.useTexture, m.texture ? 1.0f : 0.0f);
+    if (m.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, m.texture->GlId());
+      glUniform1i(p.mainTex, 0);
+    }
+    // A material that opts out of the bend (a backdrop pinned to the horizon).
+    glUniform1f(p.curveOn, camCurveOn_ && m.curved ? 1.0f : 0.0f);
+    SetFog(p, fogOn_ && m.fog);
+    if (m.doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    if (m.transparent) glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  void DrawMeshGroup(DrawGroup& g) {
+    if (!g.program) return;
+    GpuMesh& mesh = Upload(*g.sub);
+    UseProgram(*g.program);
+    ApplyMaterial(*g.program, *g.material);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t base = g.offset * sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i)
+      glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + i * 16));
+    glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + 64));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.instances.size()));
+    ++drawCalls_;
+    verticesDrawn_ += static_cast<int64_t>(g.sub->mesh.vertices.size() * g.instances.size());
+  }
+
+  void DrawSky(const SceneEnvironment& env) {
+    auto it = programs_.find("sky");
+    if (it == programs_.end()) return;
+    const Material* m = env.skyMaterial ? env.skyMaterial.get() : defaultSky_.get();
+    if (!m) return;
+    const GlProgram& p = it->second;
+    bool first = !skyMesh_.gpu;
+    GpuMesh& mesh = Upload(skyMesh_);
+    if (first) {
+      // The dome is drawn once, not instanced: its VAO must not expect the
+      // per-instance arrays that every other mesh is given at draw time.
+      glBindVertexArray(mesh.vao);
+      for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(kAttrModel + i);
+    }
+    glUseProgram(p.id);
+    Mat4 rotOnly = view_;
+    rotOnly.m[3][0] = rotOnly.m[3][1] = rotOnly.m[3][2] = 0;
+    Mat4 vp = proj_ * rotOnly;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp.m[0][0]);
+    ApplyMaterial(p, *m);
+    // Without its own horizon colour the sky meets the fog seamlessly.
+    if (!m->HasColor("_HorizonColor"))
+      for (const auto& prop : p.properties)
+        if (prop.name == "_HorizonColor")
+          glUniform4f(prop.location, env.fogColor.r, env.fogColor.g, env.fogColor.b, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glUniform1i(p.cloudProfile, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+  }
+
+  void DrawBillboards(const char* programName, const Material& material) {
+    if (billboards_.empty()) return;
+    auto it = programs_.find(programName);
+    if (it == programs_.end()) return;
+    UseProgram(it->second);
+    ApplyMaterial(it->second, material);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboards_.size() * sizeof(Billboard)),
+                 billboards_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(billboards_.size()));
+    ++drawCalls_;
+    glEnable(GL_CULL_FACE);
+  }
+
+  void DrawShadows(LayerMask mask) {
+    billboards_.clear();
+    for (BlobShadow* s : shadows_) {
+      if (!(mask & (1u << (s->Object().Layer() & 31)))) continue;
+      Vec3 p = s->Object().GetTransform().Position();
+      p.y += s->lift;
+      if (!SphereVisible(p, s->radius)) continue;
+      billboards_.push_back(
+          {{p.x, p.y, p.z, s->radius}, {s->color.r, s->color.g, s->color.b, s->opacity}});
+    }
+    if (shadowMaterial_) DrawBillboards("shadow", *shadowMaterial_);
+  }
+
+  void DrawParticles(LayerMask mask) {
+    // One call per particle material; systems are few, materials fewer.
+    drawnParticles_.clear();
+    for (ParticleSystem* ps : particles_)
+      if (mask & (1u << (ps->Object().Layer() & 31))) drawnParticles_.push_back(ps);
+    while (!drawnParticles_.empty()) {
+      const Material* mat = drawnParticles_.front()->material
+                                ? drawnParticles_.front()->material.get()
+                                : particleMaterial_.get();
+      billboards_.clear();
+      auto rest = std::stable_partition(
+          drawnParticles_.begin(), drawnParticles_.end(), [&](ParticleSystem* ps) {
+            const Material* m = ps->material ? ps->material.get() : particleMaterial_.get();
+            return m != mat;
+          });
+      for (auto it = rest; it != drawnParticles_.end(); ++it)
+        for (const ParticleSystem::Particle& p : (*it)->Particles()) {
+          Color c = (*it)->ColorOf(p);
+          billboards_.push_back(
+              {{p.position.x, p.position.y, p.position.z, (*it)->SizeOf(p)}, {c.r, c.g, c.b, c.a}});
+        }
+      drawnParticles_.erase(rest, drawnParticles_.end());
+      if (mat) DrawBillboards("particle", *mat);
+    }
+  }
+
+  void RestoreState() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+
+  Window* window_;
+  int width_, height_;
+  const RenderAssets& assets_;
+  RenderOptions options_;
+  std::string error_;
+  std::map<std::string, GlProgram, std::less<>> programs_;
+  std::unordered_map<const GlProgram*, uint64_t> programPass_;
+  uint64_t pass_ = 0;
+  GLuint instanceBuffer_ = 0, billboardBuffer_ = 0, quadBuffer_ = 0, billboardVao_ = 0;
+  GLuint cloudTexture_ = 0;
+  SubMesh skyMesh_;
+  MaterialRef defaultSky_, particleMaterial_, shadowMaterial_;
+  std::vector<const SubMesh*> uploaded_;
+
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<ParticleSystem*> particles_, drawnParticles_;
+  std::vector<BlobShadow*> shadows_;
+  CurvedWorld* curvedWorld_ = nullptr;
+  SceneEnvironment* environment_ = nullptr;
+  bool curvedEnabled_ = true;
+  CurveParams curve_;
+  bool curveOn_ = false;
+
+  // Per camera.
+  Mat4 view_, proj_, viewProj_;
+  Vec3 camPos_, camRight_, camUp_;
+  bool camCurveOn_ = false, fogOn_ = false;
+  const SceneEnvironment* env_ = nullptr;
+  Plane planes_[6];
+  std::deque<DrawGroup> groups_;  // stable addresses: the draw lists point into it
+  std::unordered_map<GroupKey, size_t, GroupKeyHash> groupIndex_;
+  std::vector<DrawGroup*> opaque_, transparent_;
+  std::vector<Instance> frameInstances_;
+  std::vector<Billboard> billboards_;
+
+  int drawCalls_ = 0, instancesDrawn_ = 0, culled_ = 0;
+  int64_t verticesDrawn_ = 0;
+  RenderStats stats_;
+};
+
+RenderSystem::RenderSystem(Window* window, const RenderAssets& assets, RenderOptions options)
+    : impl_(std::make_unique<Impl>(window, window ? window->Width() : 0,
+                                   window ? window->Height() : 0, assets, options)) {}
+
+RenderSystem::RenderSystem(int width, int height, const RenderAssets& assets, RenderOptions options)
+    : impl_(std::make_unique<Impl>(nullptr, width, height, assets, options)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::Ok() const {
+  return impl_->error_.empty();
+}
+const std::string& RenderSystem::Error() const {
+  return impl_->error_;
+}
+void RenderSystem::Render(Engine& engine) {
+  impl_->Render(engine);
+}
+void RenderSystem::SetCurvedWorldEnabled(bool on) {
+  impl_->curvedEnabled_ = on;
+}
+bool RenderSystem::CurvedWorldEnabled() const {
+  return impl_->curvedEnabled_;
+}
+CurveParams RenderSystem::CurrentCurve() const {
+  return impl_->curve_;
+}
+const RenderStats& RenderSystem::Stats() const {
+  return impl_->stats_;
+}
+int RenderSystem::Width() const {
+  return impl_->width_;
+}
+int RenderSystem::Height() const {
+  return impl_->height_;
+}
+void RenderSystem::SetSize(int width, int height) {
+  impl_->width_ = width;
+  impl_->height_ = height;
+}
+
+bool RenderSystem::ReadBackbuffer(Image* out, std::string* error, int channels) {
+  return ReadFramebuffer(0, impl_->height_, 0, 0, impl_->width_, impl_->height_, out, channels,
+                         error);
+}
+
+bool RenderSystem::SaveScreenshotPng(const std::string& path, std::string* error) {
+  Image img;
+  return ReadBackbuffer(&img, error, 3) && WritePngFile(img, path, error);
+}
+
+}  // namespace md

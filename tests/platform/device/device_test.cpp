@@ -1,0 +1,128 @@
+#include "platform/device/device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "../prefs/temp_dir.h"
+#include "platform/engine/log.h"
+
+namespace md::test {
+namespace {
+
+TEST(InstallId, IsCreatedOnceAndKeptInTheDataDirectory) {
+  TempDir dir;
+  std::string first;
+  {
+    Device d(dir.path + "/nested/data");
+    first = d.InstallId();
+  }
+  EXPECT_GE(first.size(), 16u);
+  for (char c : first) EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(c))) << first;
+  Device again(dir.path + "/nested/data");
+  EXPECT_EQ(again.InstallId(), first);
+  Device other(dir.path + "/elsewhere");
+  EXPECT_NE(other.InstallId(), first);
+}
+
+TEST(InstallId, AMalformedStoredIdIsReplaced) {
+  SetLogLevel(LogLevel::kError);
+  for (const char* stored : {"", "short", "has spaces in it 0123456789", "UPPERCASE0123456789"}) {
+    SCOPED_TRACE(stored);
+    TempDir dir;
+    std::ofstream(dir.File(Device::kInstallIdFile)) << stored;
+    Device d(dir.path);
+    std::string id = d.InstallId();
+    EXPECT_GE(id.size(), 16u);
+    EXPECT_NE(id, stored);
+    EXPECT_EQ(Device(dir.path).InstallId(), id);
+  }
+}
+
+TEST(SystemLanguage, LocalesMapToTheTextTablesNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_US.UTF-8", "English"},
+      {"es_ES", "Spanish"},
+      {"ca_ES.UTF-8", "Catalan"},
+      {"pt-BR", "Portuguese"},
+      {"zh_CN.UTF-8", "Chinese (simplified)"},
+      {"zh_TW", "Chinese (traditional)"},
+      {"zh-Hant-HK", "Chinese (traditional)"},
+      {"zh", "Chinese"},
+      {"vi_VN", "Vietnamese"},
+      {"nb_NO.UTF-8", "Norwegian"},
+      {"sr_RS@latin", "Serbo-Croatian"},
+      {"iw_IL", "Hebrew"},
+      {"JA_jp", "Japanese"},
+      {"C", "Unknown"},
+      {"POSIX", "Unknown"},
+      {"C.UTF-8", "Unknown"},
+      {"", "Unknown"},
+      {"tlh_QO", "Unknown"},
+  };
+  for (auto [locale, name] : cases) EXPECT_EQ(LanguageNameForLocale(locale), name) << locale;
+}
+
+TEST(SystemLanguage, ComesFromSdlThenTheMessageLocale) {
+  ::setenv("LANGUAGE", "", 1);
+  ::setenv("LC_ALL", "", 1);
+  ::setenv("LC_MESSAGES", "fr_FR.UTF-8", 1);
+  ::setenv("LANG", "de_DE.UTF-8", 1);
+  EXPECT_EQ(Device("").SystemLanguage(), "German");  // SDL's answer, from LANG
+  ::setenv("LANG", "", 1);
+  EXPECT_EQ(Device("").SystemLanguage(), "French");  // SDL has none: LC_MESSAGES
+  ::unsetenv("LC_MESSAGES");
+  EXPECT_EQ(Device("").SystemLanguage(), "Unknown");
+  Device d("");
+  d.SetSystemLanguageOverride("Thai");
+  EXPECT_EQ(d.SystemLanguage(), "Thai");
+}
+
+TEST(Clock, IsInjectable) {
+  Device d("");
+  d.SetClock([] { return LocalDateTime{2024, 6, 17, 9, 30, 5}; });
+  LocalDateTime t = d.Now();
+  EXPECT_EQ(t.year, 2024);
+  EXPECT_EQ(t.month, 6);
+  EXPECT_EQ(t.day, 17);
+  LocalDateTime real = Device::SystemNow();
+  EXPECT_GE(real.year, 2024);
+  EXPECT_GE(real.month, 1);
+  EXPECT_LE(real.month, 12);
+}
+
+TEST(OpenUrl, OnlyPlainWebAddressesReachTheBrowserAsOneArgument) {
+  SetLogLevel(LogLevel::kError);
+  Device d("");
+  std::vector<std::vector<std::string>> launched;
+  d.SetLauncher([&](const std::vector<std::string>& argv) {
+    launched.push_back(argv);
+    return true;
+  });
+  EXPECT_TRUE(d.OpenUrl("https://example.org/Others/ChangeLink.php?index=0"));
+  EXPECT_TRUE(d.OpenUrl("HTTP://example.org/"));
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/",
+                          "https://", "http:/example.org", "https://a.org/; rm -rf ~",
+                          "https://a.org/\n--help", "--help", "mailto:a@b.c", ""}) {
+    EXPECT_FALSE(d.OpenUrl(bad)) << bad;
+  }
+  ASSERT_EQ(launched.size(), 2u);
+  EXPECT_EQ(launched[0], (std::vector<std::string>{
+                             "xdg-open", "https://example.org/Others/ChangeLink.php?index=0"}));
+}
+
+TEST(OpenUrl, LaunchingAMissingProgramFailsWithoutAShell) {
+  EXPECT_FALSE(LaunchDetached({"md-no-such-program-anywhere", "https://example.org/"}));
+  EXPECT_TRUE(LaunchDetached({"true", "https://example.org/"}));
+}
+
+TEST(Quit, IsARequestTheLoopReads) {
+  Device d("");
+  EXPECT_FALSE(d.QuitRequested());
+  d.RequestQuit();
+  EXPECT_TRUE(d.QuitRequested());
+}
+
+}  // namespace
+}  // namespace md::test

@@ -1,0 +1,87 @@
+// Loads the authored characters, chaser, boards, clips and gallery scene the
+// way the program does, from a private copy of those assets (so a test may
+// break one file without touching the real ones).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "collection/collection_types.h"
+#include "platform/animation/animation_library.h"
+#include "platform/animation/animation_types.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/render/model.h"
+#include "platform/render/render_system.h"
+#include "runner/character_models.h"
+#include "runner/hero_model.h"
+#include "runner/runner_dressing_types.h"
+#include "world/item_add_hero.h"
+
+namespace md::test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline void WriteText(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+struct ContentFixture : ::testing::Test {
+  ContentFixture() {
+    SetLogLevel(LogLevel::kError);
+    dir = fs::temp_directory_path() /
+          ("md-content-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    const fs::path src = MD_ASSET_DIR;
+    for (const char* sub :
+         {"clips", "characters/models", "templates/characters", "templates/hoverboards"}) {
+      fs::create_directories(dir / sub);
+      fs::copy(src / sub, dir / sub, fs::copy_options::recursive);
+    }
+    fs::create_directories(dir / "scenes");
+    fs::copy_file(src / "scenes/gallery.json", dir / "scenes/gallery.json");
+  }
+  ~ContentFixture() override { fs::remove_all(dir); }
+
+  // Everything the program loads for these assets, in its order.
+  struct Loaded {
+    AnimationLibrary clips;
+    RenderAssets render;
+    Engine engine;
+  };
+  std::unique_ptr<Loaded> Load(std::string* error) {
+    auto l = std::make_unique<Loaded>();
+    Engine& engine = l->engine;
+    RegisterAnimationTypes(engine.Types());
+    RegisterRunnerDressingTypes(engine.Types());
+    RegisterCollectionTypes(engine.Types());
+    RegisterRenderTypes(engine.Types());
+    engine.Types().Register<ItemAddHero>();
+    engine.SetService<AnimationLibrary>(&l->clips);
+    if (!l->clips.LoadDirectory(dir.string(), error) ||
+        !l->render.LoadDirectory(dir.string(), error) ||
+        !LoadCharacterModels(l->render, dir.string(), error))
+      return nullptr;
+    l->clips.RegisterAssetKinds(engine.Assets());
+    l->render.RegisterAssetKinds(engine.Assets());
+    if (!engine.Assets().LoadDirectory(dir.string(), error) ||
+        !CheckCharacterTemplates(engine.Assets(), error))
+      return nullptr;
+    return l;
+  }
+
+  fs::path dir;
+};
+
+}  // namespace md::test
