@@ -34,7 +34,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The scene a normal start opens.
-constexpr const char* kStartScene = "empty";
+constexpr const char* kStartScene = "Loading";
+// The frame-rate overlay that --fps adds over every scene.
+constexpr const char* kFpsOverlay = "ui/loading/fps_overlay";
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -127,6 +129,14 @@ bool GameApp::StartUp(std::string* error) {
     return false;
   }
   engine_->LoadScene(scene);
+  if (options_.showFps) {
+    GameObject* overlay = engine_->Assets().FindTemplate(kFpsOverlay);
+    if (!overlay) {
+      *error = std::string("the frame-rate overlay \"") + kFpsOverlay + "\" is missing";
+      return false;
+    }
+    engine_->KeepOnLoad(engine_->Instantiate(*overlay));
+  }
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/recording/screen_recorder.h"
 #include "platform/render/model.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sprite_assets.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_window_bridge.h"
@@ -105,6 +106,7 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   if (!s.renderAssets->LoadDirectory(assetDir, error)) return false;
   if (!LoadCharacterModels(*s.renderAssets, assetDir, error)) return false;
   s.renderAssets->RegisterAssetKinds(engine.Assets());
+  SpriteAssets::ForDirectory(assetDir).RegisterAssetKind(engine.Assets());
   s.animations = std::make_unique<AnimationLibrary>();
   if (!s.animations->LoadDirectory(assetDir, error)) return false;
   s.animations->RegisterAssetKinds(engine.Assets());

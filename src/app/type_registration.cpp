@@ -2,6 +2,7 @@
 
 #include "collection/collection_types.h"
 #include "localisation/languages_page.h"
+#include "online/run_effect_panel.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/sound_player.h"
 #include "platform/engine/type_info.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/ui_types.h"
 #include "state/check_active_main.h"
 #include "state/debug_controller.h"
+#include "state/list_resources_game.h"
+#include "state/load_controller.h"
 #include "state/load_data_game.h"
 #include "world/item_add_hero.h"
 
@@ -29,6 +32,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<LoadDataGame>();
   types.Register<DebugController>();
   types.Register<CheckActiveMain>();
+  types.Register<ListResourcesGame>();
+  types.Register<LoadController>();
+  types.Register<RunEffectPanel>();
 }
 
 }  // namespace md
