@@ -169,6 +169,7 @@ void GameApp::Loop() {
     if (window) {
       engine_->Render();
       ++renderedFrames_;
+      if (services_.ui) uiDrawCallsTotal_ += services_.ui->LastDrawCalls();
       bool last = options_.frames && frame == *options_.frames;
       if (last && !options_.screenshotPath.empty()) {
         std::string shotError;
@@ -193,6 +194,7 @@ RunReport GameApp::BuildReport() const {
   r.meanRenderMs = renderedFrames_ ? s.renderMillisTotal / static_cast<double>(renderedFrames_) : 0;
   r.maxFrameMs = s.maxFrameMillis;
   if (services_.render) r.drawCalls = services_.render->Stats().MeanDrawCalls();
+  if (renderedFrames_) r.drawCalls += static_cast<double>(uiDrawCallsTotal_) / static_cast<double>(renderedFrames_);
   r.peakRssKb = PeakRssKb();
   r.seed = seed_;
   r.language = AllLanguages::listLangShort[Modules::indexLanguage];

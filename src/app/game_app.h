@@ -44,6 +44,7 @@ class GameApp {
   std::chrono::steady_clock::time_point lastFrame_;
   double tickCarry_ = 0;
   int64_t renderedFrames_ = 0;
+  int64_t uiDrawCallsTotal_ = 0;  // the world's draws are counted by the renderer
   bool badValue_ = false;  // a command-line value turned out wrong (exit 2)
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
 };

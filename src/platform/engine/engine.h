@@ -43,6 +43,12 @@
 //   |                                         | to the object reads as missing               |
 //   | Destroy(obj, delay)                     | as Destroy, once `delay` game seconds passed |
 //
+// Delayed calls run while their component exists, whether or not its object
+// is active (a hidden object can keep its timers); they go with the component.
+// Calls due in the same frame run in the order they were scheduled, a
+// repeating one at most once a frame. Routines, by contrast, end when their
+// object is deactivated.
+//
 // Headless runs feed RunFrame a fixed 100 ticks (1/60 s) per frame, so a run
 // with the same seed replays exactly.
 #pragma once
