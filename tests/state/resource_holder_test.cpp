@@ -5,6 +5,7 @@
 #include "modules_fixture.h"
 #include "platform/engine/asset_library.h"
 #include "platform/render/sprite_assets.h"
+#include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
 #include "state/list_resources_game.h"
@@ -157,6 +158,20 @@ TEST_F(ResourceHolder, PictureNames) {
   EXPECT_EQ(pixel[0], 255);
   EXPECT_EQ(pixel[1], 0);
   EXPECT_EQ(pixel[3], 128);
+}
+
+TEST_F(ResourceHolder, APictureNamesItsSpriteInATemplate) {
+  RegisterUiTypes(engine.Types());
+  std::string error;
+  ASSERT_TRUE(engine.Assets().AddTemplate(
+      "bar", R"({"components": [{"type": "UiPicture", "sprite": "generated:checker@0,0,8,8"}]})",
+      &error))
+      << error;
+  auto* picture = engine.Assets().FindTemplate("bar")->GetComponent<UiPicture>();
+  ASSERT_NE(picture->GetSprite(), nullptr);
+  EXPECT_EQ(picture->GetSprite()->width, 8);
+  GameObject* copy = engine.Instantiate(*engine.Assets().FindTemplate("bar"));
+  EXPECT_EQ(copy->GetComponent<UiPicture>()->GetSprite(), picture->GetSprite()) << "shared, not copied";
 }
 
 TEST_F(ResourceHolder, AnUnknownPictureIsALoadingErrorAtItsPath) {

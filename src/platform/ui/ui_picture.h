@@ -5,12 +5,10 @@
 
 #include <memory>
 
+#include "platform/render/sprite_assets.h"
 #include "platform/ui/ui_graphic.h"
 
 namespace md {
-
-struct Sprite;  // rendering layer
-using SpriteRef = std::shared_ptr<const Sprite>;
 
 enum class FillMethod { kNone = 0, kHorizontal = 1, kVertical = 2, kRadial = 3 };
 
@@ -29,7 +27,8 @@ class UiPicture : public UiGraphic {
         .Field("fillAmount", &UiPicture::fillAmount)
         .Field("fillOrigin", &UiPicture::fillOrigin)
         .Field("fillClockwise", &UiPicture::fillClockwise)
-        .Field("preserveAspect", &UiPicture::preserveAspect);
+        .Field("preserveAspect", &UiPicture::preserveAspect)
+        .Field("sprite", &UiPicture::sprite_);
   }
 
   void SetSprite(SpriteRef sprite) { sprite_ = std::move(sprite); }
