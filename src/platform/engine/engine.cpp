@@ -19,9 +19,24 @@ Engine::~Engine() {
   for (RoutineSlot& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
+  // No hooks run at shutdown (the services they would call may be gone), but
+  // objects go children first, so a component's destructor still finds its
+  // object's ancestors.
   std::vector<GameObject*> all;
   table_.ForEachLive([&](GameObject* o) { all.push_back(o); });
-  for (GameObject* o : all) delete o;
+  auto depth = [](const GameObject* o) {
+    int d = 0;
+    for (const GameObject* p = o->parent_; p; p = p->parent_) ++d;
+    return d;
+  };
+  std::sort(all.begin(), all.end(), [&](const GameObject* a, const GameObject* b) {
+    int da = depth(a), db = depth(b);
+    return da != db ? da > db : a->id_.index < b->id_.index;
+  });
+  for (GameObject* o : all) {
+    table_.Remove(o->id_);
+    delete o;
+  }
 }
 
 // ---- Objects ---------------------------------------------------------------
