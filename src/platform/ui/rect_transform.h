@@ -4,6 +4,7 @@
 // the 480×800 reference canvas; y grows upward.
 #pragma once
 
+#include "platform/animation/animated_property.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
@@ -31,7 +32,7 @@ struct UiMapping {
   UiRect Apply(const UiRect& r) const;
 };
 
-class RectTransform : public Component {
+class RectTransform : public Component, public AnimatedPropertyTarget {
   MD_COMPONENT(RectTransform)
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -46,6 +47,14 @@ class RectTransform : public Component {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta);
+  }
+
+  // Clips may move the rectangle (".anchoredPosition", two values).
+  bool HasAnimatedProperty(std::string_view property) const override {
+    return property == "anchoredPosition";
+  }
+  void SetAnimatedProperty(std::string_view, const float* values, int count) override {
+    if (count >= 2) anchoredPosition = {values[0], values[1]};
   }
 
   // This rectangle inside a parent rectangle (both in the parent's units).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 
 namespace md {
@@ -19,6 +20,10 @@ void UiDialog::SetTrigger(std::string_view trigger) {
     state_ = State::kClosing;
     elapsed_ = 0;
   }
+}
+
+void UiDialog::OnAnimationEvent(std::string_view name) {
+  if (name == kClosedEvent) Object().SetActive(false);
 }
 
 void UiDialog::Update() {
@@ -39,15 +44,35 @@ void UiDialog::Update() {
   }
 }
 
+namespace {
+// The dialog's animator, when it has one with a controller and a UiDialog to
+// hear the closing state's end event.
+Animator* DialogAnimator(GameObject* dialog) {
+  if (!dialog->GetComponent<UiDialog>()) return nullptr;
+  auto* animator = dialog->GetComponent<Animator>();
+  return animator && animator->controller ? animator : nullptr;
+}
+}  // namespace
+
 void OpenDialog(GameObject* dialog) {
   if (!dialog) return;
   dialog->SetActive(true);
-  if (auto* d = dialog->GetComponent<UiDialog>()) d->SetTrigger("TriOpen");
+  if (Animator* animator = DialogAnimator(dialog))
+    animator->SetTrigger("TriOpen");
+  else if (auto* d = dialog->GetComponent<UiDialog>())
+    d->SetTrigger("TriOpen");
 }
 
 void CloseDialog(GameObject* dialog) {
   if (!dialog || !dialog->ActiveSelf()) return;
-  if (auto* d = dialog->GetComponent<UiDialog>(); d && dialog->ActiveInHierarchy())
+  if (!dialog->ActiveInHierarchy()) {
+    dialog->SetActive(false);
+    return;
+  }
+  // With an animator, the closing state's end event deactivates the dialog.
+  if (Animator* animator = DialogAnimator(dialog))
+    animator->SetTrigger("TriClose");
+  else if (auto* d = dialog->GetComponent<UiDialog>())
     d->SetTrigger("TriClose");
   else
     dialog->SetActive(false);

@@ -1,7 +1,9 @@
 // Dialogs open by activating their object and firing "TriOpen", and close by
-// firing "TriClose", whose end deactivates the object. Until dialogs have
-// animators, UiDialog keeps that contract with a short scale on unscaled time
-// (dialogs open while the game is paused).
+// firing "TriClose", whose end deactivates the object. A dialog with an
+// Animator gets the triggers there, and its closing state's end event
+// ("DeactiveBox") deactivates it; without one, UiDialog keeps the contract
+// itself with a short scale on unscaled time (dialogs open while the game is
+// paused).
 #pragma once
 
 #include <string_view>
@@ -31,6 +33,10 @@ class UiDialog : public Component {
   bool IsOpening() const { return state_ == State::kOpening; }
 
   void Update() override;
+  void OnAnimationEvent(std::string_view name) override;
+
+  // The event a dialog's closing animation sends at its end.
+  static constexpr std::string_view kClosedEvent = "DeactiveBox";
 
  private:
   enum class State { kIdle, kOpening, kClosing };

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include "platform/ui/ui_canvas_group.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -79,12 +81,19 @@ void UiSystem::VisitCanvas(GameObject& root, UiCanvas& canvas) {
     AddPart(root, rect, mapping, false, none, scratch_);
     if (g->raycastTarget) targets_.push_back({root.Ref(), mapping.Apply(rect), false, none});
   }
-  for (GameObject* child : root.Children()) Visit(*child, rect, mapping, false, none, scale);
+  float alpha = GroupAlpha(root, 1);
+  for (GameObject* child : root.Children()) Visit(*child, rect, mapping, false, none, scale, alpha);
+}
+
+float UiSystem::GroupAlpha(const GameObject& object, float parentAlpha) {
+  auto* group = object.GetComponent<UiCanvasGroup>();
+  return group && group->Enabled() ? parentAlpha * group->alpha : parentAlpha;
 }
 
 void UiSystem::Visit(GameObject& object, const UiRect& parentRect, const UiMapping& parentMapping,
-                     bool clipped, UiRect clip, float pixelsPerUnit) {
+                     bool clipped, UiRect clip, float pixelsPerUnit, float alpha) {
   if (!object.ActiveSelf()) return;
+  alpha = GroupAlpha(object, alpha);
   auto* rt = object.GetComponent<RectTransform>();
   UiRect rect = parentRect;
   UiMapping mapping = parentMapping;
@@ -114,12 +123,14 @@ void UiSystem::Visit(GameObject& object, const UiRect& parentRect, const UiMappi
 
   // Graphics are listed by slot rather than collected: this runs for every
   // object every frame.
-  for (size_t slot = 0; slot < object.ComponentSlots(); ++slot) {
+  for (size_t slot = 0; slot < object.ComponentSlots() && alpha > 0; ++slot) {
     auto* g = dynamic_cast<UiGraphic*>(object.ComponentAt(slot));
     if (!g || !g->Enabled() || !g->visible) continue;
     scratch_.vertices.clear();
     scratch_.texture = nullptr;
     g->BuildMesh(rect, pixelsPerUnit, scratch_);
+    if (alpha < 1)
+      for (auto& v : scratch_.vertices) v.color.a *= alpha;
     AddPart(object, rect, mapping, clipped, clip, scratch_);
     if (g->raycastTarget) targets_.push_back({object.Ref(), mapping.Apply(rect), clipped, clip});
   }
@@ -129,7 +140,7 @@ void UiSystem::Visit(GameObject& object, const UiRect& parentRect, const UiMappi
     clipped = true;
   }
   for (GameObject* child : object.Children())
-    Visit(*child, rect, mapping, clipped, clip, pixelsPerUnit);
+    Visit(*child, rect, mapping, clipped, clip, pixelsPerUnit, alpha);
 }
 
 void UiSystem::AddPart(GameObject& object, const UiRect& rect, const UiMapping& mapping,

@@ -99,7 +99,8 @@ class UiSystem : public EngineSystem {
 
   void VisitCanvas(GameObject& root, UiCanvas& canvas);
   void Visit(GameObject& object, const UiRect& parentRect, const UiMapping& parentMapping,
-             bool clipped, UiRect clip, float pixelsPerUnit);
+             bool clipped, UiRect clip, float pixelsPerUnit, float alpha);
+  static float GroupAlpha(const GameObject& object, float parentAlpha);
   void AddPart(GameObject& object, const UiRect& rect, const UiMapping& mapping, bool clipped,
                const UiRect& clip, UiMeshPart& part);
   Pointer* FindPointer(int id);

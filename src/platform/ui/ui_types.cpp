@@ -2,6 +2,7 @@
 
 #include "platform/engine/type_info.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas_group.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_effects.h"
 #include "platform/ui/ui_input_field.h"
@@ -30,6 +31,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   types.Register<UiPanelBody>();
   types.Register<Gradient>();
   types.Register<UiDialog>();
+  types.Register<UiCanvasGroup>();
 }
 
 }  // namespace md
