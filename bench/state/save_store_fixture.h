@@ -14,6 +14,7 @@
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
+#include "tests/support/save_everything.h"
 
 namespace md::bench {
 
@@ -38,40 +39,7 @@ struct PopulatedStore {
     Modules::dataChallengeOld = std::string(120, 'p');
     Modules::namePlayOnline = "Play321";
     Modules::nameRoomOnline = "Room123";
-    Modules::SaveScore();
-    Modules::SaveCoin();
-    Modules::SaveKey();
-    Modules::SaveSkis();
-    Modules::SaveHeadStart();
-    Modules::SaveScoreBooster();
-    Modules::SaveBodyHero();
-    Modules::SaveSkisHero();
-    Modules::SaveLevelRocket();
-    Modules::SaveLevelPower();
-    Modules::SaveLevelMagnet();
-    Modules::SaveLevelXPoint();
-    Modules::SaveLevelCable();
-    Modules::SaveLevelSkis();
-    Modules::SaveListHeroUnlock();
-    Modules::SaveListSkisUnlock();
-    Modules::SaveBonusFacebook();
-    Modules::SaveCheckLanguage();
-    Modules::SaveSettingValue();
-    Modules::SaveRateGame();
-    Modules::SaveCheckInviteFB();
-    Modules::SaveIndexTypeTerrain();
-    Modules::SaveIndexRunTerrain();
-    Modules::SavePointRunTerrain();
-    Modules::SavePointHeroTerrain();
-    Modules::SaveCodeRunTerrain();
-    Modules::SaveGameGuide();
-    Modules::SaveDataMissions();
-    Modules::SaveDataChallenge();
-    Modules::SaveDataMissionsOld();
-    Modules::SaveDataChallengeOld();
-    Modules::SaveNetworkNamePlay();
-    Modules::SaveNetworkNameRoom();
-    Modules::SaveBonusWinFirst();
+    test::SaveEverything();
     for (const char* name : {"GetKey", "GetSkis"})
       for (const char* part : {"Year", "Month", "Day", "Hour", "Minute", "Second"})
         SaveLoadData::SaveInt(std::string(name) + part, 7);

@@ -4,6 +4,7 @@
 
 #include "save_fixture.h"
 #include "state/score_rounding.h"
+#include "tests/support/save_everything.h"
 
 namespace md::test {
 namespace {
@@ -87,42 +88,6 @@ void SetEverySavedField() {
   Modules::totalWin = 13;
 }
 
-void SaveEverything() {
-  Modules::SaveScore();
-  Modules::SaveCoin();
-  Modules::SaveKey();
-  Modules::SaveSkis();
-  Modules::SaveHeadStart();
-  Modules::SaveScoreBooster();
-  Modules::SaveBodyHero();
-  Modules::SaveSkisHero();
-  Modules::SaveLevelRocket();
-  Modules::SaveLevelPower();
-  Modules::SaveLevelMagnet();
-  Modules::SaveLevelXPoint();
-  Modules::SaveLevelCable();
-  Modules::SaveLevelSkis();
-  Modules::SaveListHeroUnlock();
-  Modules::SaveListSkisUnlock();
-  Modules::SaveBonusFacebook();
-  Modules::SaveCheckLanguage();
-  Modules::SaveSettingValue();
-  Modules::SaveRateGame();
-  Modules::SaveCheckInviteFB();
-  Modules::SaveIndexTypeTerrain();
-  Modules::SaveIndexRunTerrain();
-  Modules::SavePointRunTerrain();
-  Modules::SavePointHeroTerrain();
-  Modules::SaveCodeRunTerrain();
-  Modules::SaveGameGuide();
-  Modules::SaveDataMissions();
-  Modules::SaveDataChallenge();
-  Modules::SaveDataMissionsOld();
-  Modules::SaveDataChallengeOld();
-  Modules::SaveNetworkNamePlay();
-  Modules::SaveNetworkNameRoom();
-  Modules::SaveBonusWinFirst();
-}
 
 // Every save routine's key and format meets the load routine's, so a value
 // comes back as it was saved.
