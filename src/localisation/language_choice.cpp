@@ -60,24 +60,6 @@ constexpr std::pair<std::string_view, std::string_view> kCountryCodes[] = {
     {"Unknown", "Null"},
 };
 
-constexpr std::pair<std::string_view, std::string_view> kLocaleLanguages[] = {
-    {"af", "Afrikaans"},      {"ar", "Arabic"},         {"eu", "Basque"},
-    {"be", "Belarusian"},     {"bg", "Bulgarian"},      {"ca", "Catalan"},
-    {"cs", "Czech"},          {"da", "Danish"},         {"nl", "Dutch"},
-    {"en", "English"},        {"et", "Estonian"},       {"fo", "Faroese"},
-    {"fi", "Finnish"},        {"fr", "French"},         {"de", "German"},
-    {"el", "Greek"},          {"he", "Hebrew"},         {"iw", "Hebrew"},
-    {"hu", "Hungarian"},      {"is", "Icelandic"},      {"id", "Indonesian"},
-    {"in", "Indonesian"},     {"it", "Italian"},        {"ja", "Japanese"},
-    {"ko", "Korean"},         {"lv", "Latvian"},        {"lt", "Lithuanian"},
-    {"nb", "Norwegian"},      {"nn", "Norwegian"},      {"no", "Norwegian"},
-    {"pl", "Polish"},         {"pt", "Portuguese"},     {"ro", "Romanian"},
-    {"ru", "Russian"},        {"sr", "Serbo-Croatian"}, {"hr", "Serbo-Croatian"},
-    {"bs", "Serbo-Croatian"}, {"sh", "Serbo-Croatian"}, {"sk", "Slovak"},
-    {"sl", "Slovenian"},      {"es", "Spanish"},        {"sv", "Swedish"},
-    {"th", "Thai"},           {"tr", "Turkish"},        {"uk", "Ukrainian"},
-    {"vi", "Vietnamese"},
-};
 
 // Index of `code` in listLangShort, exactly as written, or -1.
 int ExactIndexOf(std::string_view code) {
@@ -101,27 +83,6 @@ std::string ToCountryCode(std::string_view language) {
   for (auto [name, code] : kCountryCodes)
     if (name == language) return std::string(code);
   return "Null";
-}
-
-std::string LanguageNameOfLocale(std::string_view locale) {
-  std::string_view lang = locale.substr(0, locale.find_first_of("_.@-"));
-  std::string_view region;
-  if (size_t us = locale.find_first_of("_-"); us != std::string_view::npos)
-    region = locale.substr(us + 1, 2);
-  if (lang == "zh") {
-    bool traditional = region == "TW" || region == "HK" || region == "MO" ||
-                       locale.find("Hant") != std::string_view::npos;
-    return traditional ? "Chinese (traditional)" : "Chinese (simplified)";
-  }
-  for (auto [code, name] : kLocaleLanguages)
-    if (code == lang) return std::string(name);
-  return "Unknown";
-}
-
-std::string SystemLanguage() {
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* v = std::getenv(var); v && *v) return LanguageNameOfLocale(v);
-  return "Unknown";
 }
 
 void ChooseLanguage(LanguageChoiceStore& store, std::string_view systemLanguage) {

@@ -30,11 +30,8 @@ void ChooseLanguage(LanguageChoiceStore& store, std::string_view systemLanguage)
 // "Null" for a language it does not know.
 std::string ToCountryCode(std::string_view language);
 
-// The English language name of a POSIX locale ("ru_RU.UTF-8" -> "Russian",
-// "zh_TW" -> "Chinese (traditional)"); "Unknown" for anything else.
-std::string LanguageNameOfLocale(std::string_view locale);
-// The system language from the environment (LC_ALL, LC_MESSAGES, LANG).
-std::string SystemLanguage();
+// The system language, as the language name this map is keyed by, comes from
+// the device (Device::SystemLanguage, LanguageNameForLocale).
 
 // Shows language `code` ("JP") for this run without saving it. False, with
 // nothing changed, when the code is not one of the eleven.

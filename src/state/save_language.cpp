@@ -24,7 +24,7 @@ class SaveChoiceStore : public LanguageChoiceStore {
 void InstallSaveLanguageRule(Device* device) {
   SaveServices::chooseLanguage = [device] {
     SaveChoiceStore store;
-    ChooseLanguage(store, device ? device->SystemLanguage() : SystemLanguage());
+    ChooseLanguage(store, device ? device->SystemLanguage() : Device("").SystemLanguage());
   };
   SaveServices::languageCode = [](int index) { return AllLanguages::listLangShort[index]; };
   SaveServices::noNameText = [](int index) { return AllLanguages::topNoName[index]; };

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "localisation/language_choice.h"
+#include "platform/device/device.h"
 #include "state/modules.h"
 
 namespace md {
@@ -91,7 +92,7 @@ TEST(LanguageChoice, MapsLocalesAndCountryCodes) {
       {"C", "Unknown"},
       {"", "Unknown"},
   };
-  for (auto [locale, name] : locales) EXPECT_EQ(LanguageNameOfLocale(locale), name) << locale;
+  for (auto [locale, name] : locales) EXPECT_EQ(LanguageNameForLocale(locale), name) << locale;
   EXPECT_EQ(ToCountryCode("Greek"), "JR");
   EXPECT_EQ(ToCountryCode("Bulgarian"), "BJ");
   EXPECT_EQ(ToCountryCode("Unknown"), "Null");
