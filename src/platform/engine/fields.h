@@ -84,19 +84,10 @@ struct FieldTraits<bool> {
   static void VisitRefs(bool&, RefVisitor&) {}
 };
 
+// Integers, and enums as their integer values.
 template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static constexpr bool kHasRefs = false;
-  static bool Load(T& out, const AssetValue& v, LoadContext& ctx) {
-    if (!v.IsInteger()) return ctx.Fail(v, "expected an integer, found " + v.TypeName()), false;
-    out = static_cast<T>(v.AsInteger());
-    return true;
-  }
-  static void VisitRefs(T&, RefVisitor&) {}
-};
-
-template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+struct FieldTraits<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) ||
+                                       std::is_enum_v<T>>> {
   static constexpr bool kHasRefs = false;
   static bool Load(T& out, const AssetValue& v, LoadContext& ctx) {
     if (!v.IsInteger()) return ctx.Fail(v, "expected an integer, found " + v.TypeName()), false;
