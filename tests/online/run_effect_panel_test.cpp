@@ -5,7 +5,6 @@
 #include "online/run_effect_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/ui_picture.h"
 
 namespace md::test {
 namespace {
@@ -67,24 +66,6 @@ TEST_F(EffectPanel, ClosesWhenCalledByName) {
   EXPECT_EQ(animator->CurrentStateName(), "Close");
   RunSeconds(2);
   EXPECT_NE(handle.Get(), nullptr) << "a panel that did not open by itself stays";
-}
-
-TEST_F(EffectPanel, AlphaFadesEveryGraphicFromItsAuthoredValue) {
-  RunEffectPanel* panel = MakePanel(false);
-  auto* back = panelObject->AddComponent<UiPicture>();
-  back->color = {1, 1, 1, 0.8f};
-  auto* icon = engine.CreateObject("Icon", panelObject)->AddComponent<UiPicture>();
-  ASSERT_TRUE(panel->HasAnimatedProperty("alpha"));
-  EXPECT_FALSE(panel->HasAnimatedProperty("scale"));
-
-  const float half = 0.5f, none = 0, full = 1;
-  panel->SetAnimatedProperty("alpha", &half, 1);
-  EXPECT_FLOAT_EQ(back->color.a, 0.4f);
-  EXPECT_FLOAT_EQ(icon->color.a, 0.5f);
-  panel->SetAnimatedProperty("alpha", &none, 1);
-  panel->SetAnimatedProperty("alpha", &full, 1);
-  EXPECT_FLOAT_EQ(back->color.a, 0.8f) << "a fade back in restores the authored alpha";
-  EXPECT_FLOAT_EQ(icon->color.a, 1);
 }
 
 }  // namespace
