@@ -95,6 +95,7 @@ void HeroModel::Describe(TypeBuilder<HeroModel>& t) {
       .Field("codeBody", &HeroModel::codeBody)
       .Field("costHero", &HeroModel::costHero)
       .Field("noteHero", &HeroModel::noteHero)
+      .Field("iconSale", &HeroModel::iconSale)
       .Field("listObjectHide", &HeroModel::listObjectHide)
       .Field("mySkis", &HeroModel::mySkis)
       .Field("modelIdelStun", &HeroModel::modelIdelStun)

@@ -12,6 +12,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/engine/component.h"
+#include "platform/render/sprite_assets.h"
 
 namespace md {
 
@@ -26,6 +27,7 @@ class HeroModel : public Component {
   std::string codeBody = "N01";
   float costHero = 10000;
   int noteHero = 0;
+  SpriteRef iconSale;  // a badge on the item, or none
   std::vector<ObjectRef> listObjectHide;  // hidden while shown riding a hoverboard
   ObjectRef mySkis;                       // set by the pages
   ObjectRef modelIdelStun, modelIdelWin, modelIdelLose;

@@ -1,10 +1,10 @@
-// The identity of a hoverboard template, read by the collection page. The
-// sale badge (a picture) is the page's to add once pictures are fields.
+// The identity of a hoverboard template, read by the collection page.
 #pragma once
 
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/render/sprite_assets.h"
 
 namespace md {
 
@@ -15,11 +15,13 @@ class SkisController : public Component {
   std::string idSkis = "001";
   float costSkis = 10000;
   int noteSkis = 0;
+  SpriteRef iconSale;  // a badge on the item, or none
 
   static void Describe(TypeBuilder<SkisController>& t) {
     t.Field("idSkis", &SkisController::idSkis)
         .Field("costSkis", &SkisController::costSkis)
-        .Field("noteSkis", &SkisController::noteSkis);
+        .Field("noteSkis", &SkisController::noteSkis)
+        .Field("iconSale", &SkisController::iconSale);
   }
 };
 
