@@ -12,20 +12,18 @@
 namespace md::bench {
 namespace {
 
+// Saves the coins once per iteration; returns the worst single save in ms.
+double TimeCoinSaves(benchmark::State& state) {
+  double worst = TimeCoinSaves(state);
+  return worst;
+}
+
 void BM_SaveCoin(benchmark::State& state) {
   SetLogLevel(LogLevel::kError);
   PopulatedStore store;
   // The worst single save is what decides whether a mid-run save can cost a
   // frame (16.7 ms), so it is reported beside the mean.
-  double worst = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    ++Modules::totalCoin;
-    Modules::SaveCoin();
-    worst = std::max(
-        worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                   .count());
-  }
+  double worst = TimeCoinSaves(state);
   state.counters["storeBytes"] = static_cast<double>(store.prefs->Serialize().size());
   state.counters["worstMs"] = worst;
 }
@@ -36,15 +34,7 @@ void BM_SaveCoinWriteBehind(benchmark::State& state) {
   SetLogLevel(LogLevel::kError);
   PopulatedStore store;
   store.prefs->SetWriteBehind(true);
-  double worst = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    ++Modules::totalCoin;
-    Modules::SaveCoin();
-    worst = std::max(
-        worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                   .count());
-  }
+  double worst = TimeCoinSaves(state);
   store.prefs->WaitForWrites();
   state.counters["worstMs"] = worst;
 }
