@@ -14,7 +14,15 @@ namespace {
 
 // Saves the coins once per iteration; returns the worst single save in ms.
 double TimeCoinSaves(benchmark::State& state) {
-  double worst = TimeCoinSaves(state);
+  double worst = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    ++Modules::totalCoin;
+    Modules::SaveCoin();
+    worst = std::max(
+        worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count());
+  }
   return worst;
 }
 
