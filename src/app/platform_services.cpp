@@ -21,7 +21,7 @@
 #include "runner/character_models.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
-#include "state/save_language.h"
+#include "localisation/save_language.h"
 #include "state/save_load_data.h"
 
 namespace md {

@@ -12,10 +12,10 @@
 #include "platform/ui/ui_types.h"
 #include "state/check_active_main.h"
 #include "state/debug_controller.h"
-#include "state/list_resources_game.h"
-#include "state/load_controller.h"
+#include "flow/list_resources_game.h"
+#include "flow/load_controller.h"
 #include "state/load_data_game.h"
-#include "world/item_add_hero.h"
+#include "state/item_add_hero.h"
 
 namespace md {
 

@@ -5,7 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/text_display.h"
-#include "world/item_add_hero.h"
+#include "state/item_add_hero.h"
 
 namespace md {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/list_challenge_class.h"
-#include "flow/list_missions_class.h"
+#include "state/list_challenge_class.h"
+#include "state/list_missions_class.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_player.h"
 #include "platform/device/device.h"

@@ -1,9 +1,9 @@
 #include <climits>
 
-#include "modules_fixture.h"
+#include "tests/support/modules_fixture.h"
 #include "platform/engine/renderer.h"
 #include "platform/engine/text_display.h"
-#include "world/item_add_hero.h"
+#include "state/item_add_hero.h"
 
 namespace md::test {
 namespace {

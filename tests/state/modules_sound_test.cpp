@@ -1,4 +1,4 @@
-#include "modules_fixture.h"
+#include "tests/support/modules_fixture.h"
 
 namespace md::test {
 namespace {

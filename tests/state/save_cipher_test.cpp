@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "save_fixture.h"
+#include "tests/support/save_fixture.h"
 #include "state/save_load_data.h"
 #include "state/score_rounding.h"
 

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "save_fixture.h"
+#include "tests/support/save_fixture.h"
 #include "state/score_rounding.h"
 #include "tests/support/save_everything.h"
 

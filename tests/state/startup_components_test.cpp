@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "modules_fixture.h"
+#include "tests/support/modules_fixture.h"
 #include "platform/engine/text_display.h"
 #include "state/check_active_main.h"
 #include "state/debug_controller.h"

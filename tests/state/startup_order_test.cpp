@@ -1,4 +1,4 @@
-#include "save_fixture.h"
+#include "tests/support/save_fixture.h"
 #include "state/load_data_game.h"
 
 namespace md::test {

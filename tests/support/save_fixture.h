@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "../platform/prefs/temp_dir.h"
+#include "tests/platform/prefs/temp_dir.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

@@ -1,4 +1,4 @@
-#include "state/list_resources_game.h"
+#include "flow/list_resources_game.h"
 
 #include "localisation/all_languages.h"
 #include "localisation/lang_text.h"

@@ -21,7 +21,7 @@
 #include "runner/character_models.h"
 #include "runner/hero_model.h"
 #include "runner/runner_dressing_types.h"
-#include "world/item_add_hero.h"
+#include "state/item_add_hero.h"
 
 namespace md::test {
 

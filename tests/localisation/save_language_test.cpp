@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "localisation/all_languages.h"
-#include "save_fixture.h"
-#include "state/save_language.h"
+#include "tests/support/save_fixture.h"
+#include "localisation/save_language.h"
 
 namespace md::test {
 namespace {

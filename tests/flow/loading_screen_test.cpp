@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modules_fixture.h"
-#include "state/load_controller.h"
+#include "tests/support/modules_fixture.h"
+#include "flow/load_controller.h"
 #include "state/segment_pool_build.h"
 
 namespace md::test {

@@ -1,4 +1,4 @@
-#include "state/load_controller.h"
+#include "flow/load_controller.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "flow/list_challenge_class.h"
-#include "flow/list_missions_class.h"
+#include "state/list_challenge_class.h"
+#include "state/list_missions_class.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_player.h"
 #include "platform/engine/component.h"

@@ -2,13 +2,13 @@
 
 #include "localisation/all_languages.h"
 #include "localisation/language_fonts.h"
-#include "modules_fixture.h"
+#include "tests/support/modules_fixture.h"
 #include "platform/engine/asset_library.h"
 #include "platform/render/sprite_assets.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
-#include "state/list_resources_game.h"
+#include "flow/list_resources_game.h"
 
 namespace md::test {
 namespace {

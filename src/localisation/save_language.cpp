@@ -1,4 +1,4 @@
-#include "state/save_language.h"
+#include "localisation/save_language.h"
 
 #include <string>
 
