@@ -1,11 +1,11 @@
 #include "localisation/language_choice.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <utility>
 
 #include "localisation/all_languages.h"
 #include "state/modules.h"
+#include "state/modules_save.h"
 
 namespace md {
 
@@ -69,14 +69,6 @@ int ExactIndexOf(std::string_view code) {
   return -1;
 }
 
-// A saved integer, or `fallback` when the text is not one.
-int ParseSavedInt(const std::string& text, int fallback) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end ? value : fallback;
-}
-
 }  // namespace
 
 std::string ToCountryCode(std::string_view language) {
@@ -87,7 +79,7 @@ std::string ToCountryCode(std::string_view language) {
 
 void ChooseLanguage(LanguageChoiceStore& store, std::string_view systemLanguage) {
   const std::string check = store.GetSaved("SaveCheckLanguage");
-  Modules::autoCheckLang = check.empty() ? 1 : ParseSavedInt(check, 1);
+  Modules::autoCheckLang = SaveFormat::IntFromText(check, 1);
 
   bool detected = false;
   if (Modules::autoCheckLang == 1) {

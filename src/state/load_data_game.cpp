@@ -11,7 +11,10 @@ namespace md {
 void LoadDataGame::OnCreate() {
   GetEngine().GetClock().SetTimeScale(1);
 
-  Modules::totalUseGame = SaveLoadData::LoadInt("SaveTotalUseGame", 0);
+  // Capped where it is read, so a damaged count can neither overflow the
+  // increment below nor read as a negative number of launches.
+  Modules::totalUseGame =
+      std::clamp(SaveLoadData::LoadInt("SaveTotalUseGame", 0), 0, kMaxLaunchCount);
   if (Modules::totalUseGame == 0) {
     // The first launch starts the cooldowns of both free rewards.
     Modules::SaveNewDateTime("GetSkis");

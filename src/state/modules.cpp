@@ -1,5 +1,6 @@
 #include "state/modules.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -117,14 +118,29 @@ int Modules::IntParseFast(std::string_view value) {
   return static_cast<int>(result);  // modular since C++20
 }
 
+namespace {
+
+// A float as the decimal it was written as (0.02f is 0.0199999995... in
+// binary; its shortest round-trip text is "0.02").
+double AsWritten(float value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  double out = value;
+  if (ec == std::errc()) std::from_chars(text, end, out);
+  return out;
+}
+
+}  // namespace
+
 int Modules::SecondsToTimePerFrame(float seconds, float fixedStep) {
-  if (!(fixedStep > 0)) return 0;
-  double steps = static_cast<double>(seconds) / static_cast<double>(fixedStep);
-  // A float step such as 0.02 is a hair off its decimal value, which would put
-  // 5 s at 250.000006 steps; a quotient this close to a whole number is it.
+  if (!(fixedStep > 0) || !std::isfinite(seconds)) return 0;
+  // Dividing the written decimals leaves only double rounding (about 1e-13
+  // steps), so one fixed tolerance serves every duration: 5 s at 0.02 s is
+  // 250 steps and 10.0005 s is 501.
+  double steps = AsWritten(seconds) / AsWritten(fixedStep);
+  constexpr double kTolerance = 1e-9;
   double nearest = std::round(steps);
-  if (std::fabs(steps - nearest) <= 1e-4 * std::max(1.0, std::fabs(nearest)))
-    return static_cast<int>(nearest);
+  if (std::fabs(steps - nearest) <= kTolerance) return static_cast<int>(nearest);
   return static_cast<int>(std::ceil(steps));
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace md {
 
@@ -50,9 +51,13 @@ struct SaveFormat {
 
   static SavedTotals CaptureTotals();
 
+  // A stored integer: optional "-" and decimal digits, the whole text;
+  // `fallback` for anything else (empty, out of range, stray characters).
+  static int IntFromText(std::string_view text, int fallback);
+
   // A track position as stored: thousandths, rounded, "-" for negatives.
   static std::string PointText(float value);
-  // Back from that text (a leading "-" negates).
+  // Back from that text (a leading "-" negates; anything else reads as 0).
   static float PointFromText(const std::string& text);
 };
 

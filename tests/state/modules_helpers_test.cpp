@@ -125,7 +125,10 @@ TEST(SecondsToTimePerFrame, RoundsUpWithoutFloatErrorAddingAStep) {
     int steps;
   };
   const Case cases[] = {{5, 0.02f, 250}, {5, 0.03f, 167}, {0, 0.02f, 0},     {0.01f, 0.02f, 1},
-                        {0.021f, 0.02f, 2}, {10, 0.02f, 500}, {13, 0.02f, 650}, {1.5f, 0.02f, 75}};
+                        {0.021f, 0.02f, 2}, {10, 0.02f, 500}, {13, 0.02f, 650}, {1.5f, 0.02f, 75},
+                        // A hair over a whole number of steps is one more step, however long.
+                        {10.0005f, 0.02f, 501}, {1000, 0.02f, 50000}, {1000.01f, 0.02f, 50001},
+                        {3600, 0.02f, 180000}};
   for (const Case& c : cases)
     EXPECT_EQ(Modules::SecondsToTimePerFrame(c.seconds, c.step), c.steps)
         << c.seconds << " s at " << c.step;

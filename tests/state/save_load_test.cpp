@@ -5,6 +5,7 @@
 #include "tests/support/save_fixture.h"
 #include "state/score_rounding.h"
 #include "tests/support/save_everything.h"
+#include "state/saved_values.h"
 
 namespace md::test {
 namespace {
@@ -44,100 +45,88 @@ TEST_F(SaveLoad, AFreshInstallLoadsTheDefaults) {
   EXPECT_EQ(SaveLoadData::LoadInt("SaveVersionCode", 0), Modules::versionCode);
 }
 
+// Every saved field set apart from its default and from every other field
+// (negative numbers, empty list entries, commas and dots among them).
 void SetEverySavedField() {
-  Modules::totalCoin = 1234;
-  Modules::totalKey = 17;
-  Modules::totalScore = 98765;
-  Modules::totalSkis = 42;
-  Modules::totalHeadStart = 4;
-  Modules::totalScoreBooster = 6;
-  Modules::codeHeroUse = "007";
-  Modules::codeSkisUse = "003";
-  Modules::listHeroUnlock = {"001", "007", "004"};
-  Modules::listSkisUnlock = {"001", "", "003"};
-  Modules::levelUpgradePower = 1;
-  Modules::levelUpgradeMagnet = 2;
-  Modules::levelUpgradeRocket = 3;
-  Modules::levelUpgradeXPoint = 4;
-  Modules::levelUpgradeCable = 5;
-  Modules::levelUpgradeSkis = 6;
-  Modules::bonusFacebook = "Yes";
-  Modules::autoCheckLang = 0;
-  Modules::volumeBackground = 0;
-  Modules::volumeAction = 0;
-  Modules::reducedEffect = 2;
-  Modules::valueSensitivity = 85;
-  Modules::countryEnemy = 0;
-  Modules::curvedWorld = 0;
-  Modules::clickRate = 1;
-  Modules::coinMaxInvite = 2100;
-  Modules::indexTypeTerrain = 3;
-  Modules::indexRunTerrain = 9;
-  Modules::pointRunTerrain = -12.5f;
-  Modules::pointHeroTerrain = 2.25f;
-  Modules::listCodeTerrain = "001,3;002,5";
-  Modules::gameGuide = "NO";
-  Modules::dataMissionsUse = "m;1;2";
-  Modules::dataChallengeUse = "c;3";
-  Modules::dataMissionsOld = "m;0";
-  Modules::dataChallengeOld = "c;0";
-  Modules::namePlayOnline = "Runner7";
-  Modules::nameRoomOnline = "Room42";
-  Modules::bonusFirst = 1;
-  Modules::bonusWin = 2;
-  Modules::totalWin = 13;
+  int i = 0;
+  for (const SavedValue& row : SavedValues::All()) {
+    ++i;
+    const int sign = i % 2 ? -1 : 1;
+    switch (row.kind) {
+      case SavedKind::kInt:
+        *std::get<int*>(row.member) = sign * (100 + i);
+        break;
+      case SavedKind::kText:
+        *std::get<std::string*>(row.member) = "t" + std::to_string(i) + ",x.5;y";
+        break;
+      case SavedKind::kList:
+        *std::get<std::vector<std::string>*>(row.member) = {"a" + std::to_string(i), "", "003"};
+        break;
+      case SavedKind::kScore:
+        *std::get<float*>(row.member) = 98765.0f + static_cast<float>(i);
+        break;
+      case SavedKind::kPoint:
+        *std::get<float*>(row.member) = static_cast<float>(sign) * (12.5f + static_cast<float>(i));
+        break;
+      case SavedKind::kInts: {
+        auto parts = std::get<std::array<int*, 3>>(row.member);
+        *parts[0] = 1, *parts[1] = -2, *parts[2] = i;
+        break;
+      }
+      case SavedKind::kRaceName:
+        *std::get<std::string*>(row.member) = "Runner" + std::to_string(i);
+        break;
+      case SavedKind::kLanguage:
+        break;  // read back by the language rule (its own tests)
+    }
+  }
 }
 
+// The snapshot a fresh install loads, but for the drawn race names.
+std::vector<std::string> DefaultSnapshot() {
+  ResetSavedRecord();
+  return SavedValues::Snapshot();
+}
+
+bool IsRaceName(const std::string& line) {
+  return line.starts_with("NetworkNamePlay=") || line.starts_with("NetworkNameRoom=");
+}
 
 // Every save routine's key and format meets the load routine's, so a value
 // comes back as it was saved.
 TEST_F(SaveLoad, EverySavedValueComesBack) {
   Launch();  // the device key is in force from here on, as in the game
   SetEverySavedField();
+  const std::vector<std::string> saved = SavedValues::Snapshot();
   SaveEverything();
   Launch();
-  EXPECT_EQ(Modules::totalCoin, 1234);
-  EXPECT_EQ(Modules::totalKey, 17);
-  EXPECT_EQ(Modules::totalScore, 98765);
-  EXPECT_EQ(Modules::totalSkis, 42);
-  EXPECT_EQ(Modules::totalHeadStart, 4);
-  EXPECT_EQ(Modules::totalScoreBooster, 6);
-  EXPECT_EQ(Modules::codeHeroUse, "007");
-  EXPECT_EQ(Modules::codeSkisUse, "003");
-  EXPECT_EQ(Modules::listHeroUnlock, (std::vector<std::string>{"001", "007", "004"}));
-  EXPECT_EQ(Modules::listSkisUnlock, (std::vector<std::string>{"001", "", "003"}));
-  EXPECT_EQ(Modules::levelUpgradePower, 1);
-  EXPECT_EQ(Modules::levelUpgradeMagnet, 2);
-  EXPECT_EQ(Modules::levelUpgradeRocket, 3);
-  EXPECT_EQ(Modules::levelUpgradeXPoint, 4);
-  EXPECT_EQ(Modules::levelUpgradeCable, 5);
-  EXPECT_EQ(Modules::levelUpgradeSkis, 6);
-  EXPECT_EQ(Modules::bonusFacebook, "Yes");
-  EXPECT_EQ(Modules::autoCheckLang, 0);
-  EXPECT_EQ(Modules::volumeBackground, 0);
-  EXPECT_EQ(Modules::volumeAction, 0);
-  EXPECT_EQ(Modules::reducedEffect, 2);
-  EXPECT_EQ(Modules::valueSensitivity, 85);
-  EXPECT_EQ(Modules::countryEnemy, 0);
-  EXPECT_EQ(Modules::curvedWorld, 0);
-  EXPECT_EQ(Modules::clickRate, 1);
-  EXPECT_EQ(Modules::coinMaxInvite, 2100);  // same day: not reset
-  EXPECT_EQ(Modules::indexTypeTerrain, 3);
-  EXPECT_EQ(Modules::indexRunTerrain, 9);
-  EXPECT_FLOAT_EQ(Modules::pointRunTerrain, -12.5f);
-  EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 2.25f);
-  EXPECT_EQ(Modules::listCodeTerrain, "001,3;002,5");
-  EXPECT_EQ(Modules::gameGuide, "NO");
-  EXPECT_EQ(Modules::dataMissionsUse, "m;1;2");
-  EXPECT_EQ(Modules::dataChallengeUse, "c;3");
-  EXPECT_EQ(Modules::dataMissionsOld, "m;0");
-  EXPECT_EQ(Modules::dataChallengeOld, "c;0");
-  EXPECT_EQ(Modules::namePlayOnline, "Runner7");
-  EXPECT_EQ(Modules::nameRoomOnline, "Room42");
-  EXPECT_EQ(Modules::bonusFirst, 1);
-  EXPECT_EQ(Modules::bonusWin, 2);
-  EXPECT_EQ(Modules::totalWin, 13);
-  EXPECT_FALSE(Modules::newMissions);
+  EXPECT_EQ(SavedValues::Snapshot(), saved);
+  EXPECT_FALSE(Modules::newMissions);  // the same day
+}
+
+// A file written by an earlier build, kept as it was: every value loads.
+TEST_F(SaveLoad, AStoreWrittenByAnEarlierBuildLoadsUnchanged) {
+  const std::string fixture = std::string(MD_TEST_DATA_DIR) + "/saved";
+  std::filesystem::copy_file(fixture + "/preferences.json", PrefsPath());
+  std::filesystem::copy_file(fixture + "/" + Device::kInstallIdFile,
+                             dir.File(Device::kInstallIdFile),
+                             std::filesystem::copy_options::overwrite_existing);
+  UseDevice(dir.path);
+  Launch();
+  const std::vector<std::string> expected = {
+      "SaveScore=98765", "SaveCoin=1234", "SaveKey=17", "SaveSkis=42", "SaveHeadStart=4",
+      "SaveScoreBooster=6", "SaveBodyHero=007", "SaveSkisHero=003", "SaveLevelRocket=3",
+      "SaveLevelPower=1", "SaveLevelMagnet=2", "SaveLevelXPoint=4", "SaveLevelCable=5",
+      "SaveLevelSkis=6", "SaveHeroUnlock=001;007;004", "SaveSkisUnlock=001;;003",
+      "SaveBonusFacebook=Yes", "SaveCheckLanguage=0", "SaveSetVolumeBG=0", "SaveSetVolumeAT=0",
+      "SaveReducedEffect=2", "SaveSensitivity=85", "SaveCountryEnemy=0", "SaveCurvedWorld=0",
+      "SaveRateGame=1", "SaveCheckInviteFB=2100", "SaveIndexTypeTerrain=3",
+      "SaveIndexRunTerrain=9", "SavePointRunTerrain=-12500", "SavePointHeroTerrain=2250",
+      "SaveCodeRunTerrain=001,3;002,5", "SaveGameGuide=NO", "SaveDataMissions=m;1;2",
+      "SaveDataChallenge=c;3", "SaveDataMissionsOld=m;0", "SaveDataChallengeOld=c;0",
+      "NetworkNamePlay=Runner7", "NetworkNameRoom=Room42", "SaveBonusWinFirst=1;2;13"};
+  EXPECT_EQ(SavedValues::Snapshot(), expected);
+  EXPECT_EQ(prefs->GetInt("SaveTotalUseGame"), 7);
 }
 
 TEST_F(SaveLoad, StoredTextsHaveTheirDocumentedForms) {
@@ -171,13 +160,25 @@ TEST_F(SaveLoad, StoredTextsHaveTheirDocumentedForms) {
     EXPECT_TRUE(prefs->HasKey(std::string(key) + "mh")) << key;
 }
 
-TEST_F(SaveLoad, AStoredNegativePositionLoadsAsThousandths) {
+TEST_F(SaveLoad, StoredNumbersKeepTheirSignAndStrayTextReadsAsTheDefault) {
   Launch();
   SaveLoadData::SaveData("SavePointRunTerrain", "-12500", true);
   SaveLoadData::SaveData("SavePointHeroTerrain", "750", true);
+  SaveLoadData::SaveData("SaveCoin", "-40", true);
+  SaveLoadData::SaveData("SaveSkis", "12a", true);
+  SaveLoadData::SaveData("SaveSensitivity", "99999999999", true);
+  SaveLoadData::SaveData("SaveCheckLanguage", "abc", true);
+  SaveLoadData::SaveData("SaveBonusWinFirst", "1;-2", true);
   Launch();
   EXPECT_FLOAT_EQ(Modules::pointRunTerrain, -12.5f);
   EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 0.75f);
+  EXPECT_EQ(Modules::totalCoin, -40);
+  EXPECT_EQ(Modules::totalSkis, 5);
+  EXPECT_EQ(Modules::valueSensitivity, 60);
+  EXPECT_EQ(Modules::autoCheckLang, 1);
+  EXPECT_EQ(Modules::bonusFirst, 1);
+  EXPECT_EQ(Modules::bonusWin, -2);
+  EXPECT_EQ(Modules::totalWin, 0);
 }
 
 // Editing the clear value in the file by hand makes it fail its check.
@@ -200,6 +201,7 @@ TEST_F(SaveLoad, AHandEditedValueFallsBackToItsDefault) {
 
 // The store copied to another install: a different key, so every value fails.
 TEST_F(SaveLoad, AnotherDevicesStoreGivesTheDefaults) {
+  const std::vector<std::string> defaults = DefaultSnapshot();
   Launch();
   SetEverySavedField();
   SaveEverything();
@@ -213,17 +215,12 @@ TEST_F(SaveLoad, AnotherDevicesStoreGivesTheDefaults) {
   SaveLoadData::SetStore(prefs.get());
   Modules::LoadDataSave();
   EXPECT_EQ(SaveLoadData::khoaBiMat, "ffee0");
-  EXPECT_EQ(Modules::totalCoin, 0);
-  EXPECT_EQ(Modules::totalKey, 0);
-  EXPECT_EQ(Modules::totalSkis, 5);
-  EXPECT_EQ(Modules::totalScore, 100);
-  EXPECT_EQ(Modules::codeHeroUse, "001");
-  EXPECT_EQ(Modules::listHeroUnlock, std::vector<std::string>{"001"});
-  EXPECT_EQ(Modules::valueSensitivity, 60);
-  EXPECT_EQ(Modules::gameGuide, "YES");
-  EXPECT_FLOAT_EQ(Modules::pointRunTerrain, 0);
-  EXPECT_EQ(Modules::dataMissionsUse, "");
-  EXPECT_EQ(Modules::totalWin, 0);
+  const std::vector<std::string> loaded = SavedValues::Snapshot();
+  ASSERT_EQ(loaded.size(), defaults.size());
+  for (size_t i = 0; i < loaded.size(); ++i)
+    if (!IsRaceName(loaded[i])) {
+      EXPECT_EQ(loaded[i], defaults[i]);
+    }
   EXPECT_TRUE(std::regex_match(Modules::namePlayOnline, std::regex("Play[0-9]{1,3}")));
 }
 
@@ -268,19 +265,26 @@ TEST_F(SaveLoad, ANewDayResetsTheInviteAllowanceAndTheSameDayDoesNot) {
 }
 
 TEST_F(SaveLoad, AVersionChangeDropsTheTrackProgressButNotTheGroundHeight) {
+  const std::vector<std::string> defaults = DefaultSnapshot();
   Launch();
   SetEverySavedField();
+  const std::vector<std::string> saved = SavedValues::Snapshot();
   SaveEverything();
   SaveLoadData::SaveInt("SaveVersionCode", 1);
   Launch();
-  EXPECT_EQ(Modules::indexTypeTerrain, 0);
-  EXPECT_EQ(Modules::indexRunTerrain, 0);
-  EXPECT_FLOAT_EQ(Modules::pointRunTerrain, 0);
-  EXPECT_EQ(Modules::listCodeTerrain, "");
-  EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 2.25f);
-  EXPECT_EQ(Modules::totalCoin, 1234);
-  EXPECT_FALSE(prefs->HasKey("SavePointRunTerrain"));
-  EXPECT_FALSE(prefs->HasKey("SaveCodeRunTerrainmh"));
+  const std::vector<std::string> loaded = SavedValues::Snapshot();
+  ASSERT_EQ(loaded.size(), saved.size());
+  size_t i = 0;
+  for (const SavedValue& row : SavedValues::All()) {
+    if (!row.readBack) continue;
+    EXPECT_EQ(loaded[i], row.trackProgress ? defaults[i] : saved[i]);
+    if (row.trackProgress) {
+      EXPECT_FALSE(prefs->HasKey(std::string(row.key) + "mh")) << row.key;
+    }
+    ++i;
+  }
+  EXPECT_TRUE(SavedValues::Find("SavePointHeroTerrain")->readBack);
+  EXPECT_FALSE(SavedValues::Find("SavePointHeroTerrain")->trackProgress);
   EXPECT_EQ(prefs->GetInt("SaveVersionCode"), 2);
 }
 

@@ -38,6 +38,10 @@ TEST_F(StartupOrder, TheLaunchCountStopsAtAThousand) {
   Start();
   EXPECT_EQ(Modules::totalUseGame, 1000);
   EXPECT_EQ(SaveLoadData::LoadInt("SaveTotalUseGame", 0), 1000);
+  // A damaged count is capped as it is read: no overflow on the next launch.
+  SaveLoadData::SaveInt("SaveTotalUseGame", 2147483647);
+  Start();
+  EXPECT_EQ(Modules::totalUseGame, 1000);
 }
 
 TEST_F(StartupOrder, AMissingStoredDateReadsAsNow) {

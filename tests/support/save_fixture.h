@@ -17,50 +17,17 @@
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
+#include "state/saved_values.h"
 
 namespace md::test {
 
+// The saved fields as a fresh install loads them, and the few run fields the
+// load routine sets.
 inline void ResetSavedRecord() {
-  Modules::totalCoin = 0;
-  Modules::totalKey = 10;
-  Modules::totalScore = 100;
-  Modules::totalSkis = 5;
-  Modules::totalHeadStart = 0;
-  Modules::totalScoreBooster = 0;
-  Modules::codeHeroUse = "001";
-  Modules::codeSkisUse = "001";
-  Modules::listHeroUnlock = {"001"};
-  Modules::listSkisUnlock = {"001"};
-  Modules::levelUpgradePower = Modules::levelUpgradeMagnet = Modules::levelUpgradeRocket = 0;
-  Modules::levelUpgradeXPoint = Modules::levelUpgradeCable = Modules::levelUpgradeSkis = 0;
-  Modules::indexLanguage = 0;
-  Modules::autoCheckLang = 1;
-  Modules::volumeBackground = 1;
-  Modules::volumeAction = 1;
-  Modules::reducedEffect = 0;
-  Modules::skyEffect = 0;
-  Modules::valueSensitivity = 60;
-  Modules::countryEnemy = 1;
-  Modules::curvedWorld = 1;
-  Modules::clickRate = 0;
-  Modules::gameGuide = "YES";
-  Modules::indexTypeTerrain = 0;
-  Modules::indexRunTerrain = 0;
-  Modules::pointRunTerrain = 0;
-  Modules::pointHeroTerrain = 0;
-  Modules::listCodeTerrain.clear();
-  Modules::dataMissionsUse.clear();
-  Modules::dataMissionsOld.clear();
-  Modules::dataChallengeUse.clear();
-  Modules::dataChallengeOld.clear();
+  SavedValues::ResetAll();
   Modules::newMissions = false;
   Modules::newChallenge = false;
-  Modules::namePlayOnline.clear();
-  Modules::nameRoomOnline.clear();
-  Modules::bonusFirst = Modules::bonusWin = Modules::totalWin = 0;
   Modules::fbName = "Null";
-  Modules::bonusFacebook = "No";
-  Modules::coinMaxInvite = 5000;
 }
 
 struct SaveFixture : ::testing::Test {
