@@ -264,8 +264,8 @@ struct Modules {
   static inline bool autoTapPlay = false;
 
   // ---- Save routines (modules_save.cpp) -------------------------------------------
-  // One routine per saved value or group: each writes its field(s) through
-  // SaveLoadData at once.
+  // One routine per saved value or group: each writes its row(s) of the
+  // saved-value table (state/saved_values.h) through SaveLoadData at once.
   static void SaveScore();
   static void SaveCoin();
   static void SaveKey();
@@ -302,8 +302,9 @@ struct Modules {
   static void SaveNetworkNameRoom();
   static void SaveBonusWinFirst();
 
-  // Reads every saved value into the record, in the fixed order of its ten
-  // steps; runs once at start-up before any component reads a saved field.
+  // Reads every saved value of the table into the record, then runs the
+  // language rule and the new-day step; runs once at start-up before any
+  // component reads a saved field.
   static void LoadDataSave();
 
   // Stored local dates and times: six plain integers under name + "Year",
