@@ -136,8 +136,8 @@ void Preferences::StopSaving(const std::string& reason) {
   if (writer_.joinable()) WaitForWrites();
   if (!writable_) return;
   writable_ = false;
-  LogError("preferences: " + reason + "; saving is off for this run and " + path_ +
-           " is left as it is");
+  LogError("preferences: " + reason + "; saving is off for this run" +
+           (SavedFileExists(path_) ? " and " + path_ + " is left as it is" : std::string()));
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
