@@ -82,10 +82,12 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   // read as zero, so they are kept aside rather than silently lost; and with
   // an identifier that lasts one run, nothing saved now could be read back.
   switch (s.device->IdOrigin()) {
-    case InstallIdOrigin::kStored: break;
+    case InstallIdOrigin::kStored:
+      break;
     case InstallIdOrigin::kCreated:
-      s.prefs->SetAside("the install identifier the saved values are keyed to was missing or "
-                        "malformed, so a new one was made");
+      s.prefs->SetAside(
+          "the install identifier the saved values are keyed to was missing or "
+          "malformed, so a new one was made");
       break;
     case InstallIdOrigin::kTemporary:
       s.prefs->SetAside("the install identifier the saved values are keyed to cannot be read");

@@ -52,8 +52,8 @@ struct SavedData : ::testing::Test {
     report = fs::exists(reportPath) ? nlohmann::json::parse(ReadAll(reportPath), nullptr, false)
                                     : nlohmann::json();
     if (fs::exists(MD_REPORT_CHECKER) && fs::exists(reportPath)) {
-      std::string check = "python3 " + std::string(MD_REPORT_CHECKER) + " " +
-                          reportPath.string() + " > /dev/null";
+      std::string check =
+          "python3 " + std::string(MD_REPORT_CHECKER) + " " + reportPath.string() + " > /dev/null";
       EXPECT_EQ(std::system(check.c_str()), 0) << "the report keeps the contract";
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -184,7 +184,8 @@ const std::string& Device::InstallId() {
       LogWarning("device: the stored install identifier is malformed; making a new one");
       break;
     }
-    case SavedFileStatus::kMissing: break;
+    case SavedFileStatus::kMissing:
+      break;
     case SavedFileStatus::kNotRegular:
     case SavedFileStatus::kTooLarge:
     case SavedFileStatus::kUnreadable:

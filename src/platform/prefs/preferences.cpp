@@ -60,8 +60,10 @@ bool Preferences::Load() {
 
   SavedFileRead file = ReadSavedFile(path_, kMaxFileBytes);
   switch (file.status) {
-    case SavedFileStatus::kOk: break;
-    case SavedFileStatus::kMissing: return true;  // first launch
+    case SavedFileStatus::kOk:
+      break;
+    case SavedFileStatus::kMissing:
+      return true;  // first launch
     case SavedFileStatus::kUnreadable:
       // Most likely the player's progress behind wrong permissions: starting
       // empty is unavoidable, writing over it is not.

@@ -224,13 +224,13 @@ TEST_F(PreferencesTest, DamagedOrUnreadableFilesAreNeverWrittenOver) {
     Make make;
     bool keptAside;  // else left in place with saving off
     bool recovered;
-    Make lock;       // permissions, applied after the original is described
+    Make lock;                  // permissions, applied after the original is described
     bool needsNonRoot = false;  // root reads and renames through permissions
   };
   const std::string damaged = "{\"SaveCoin\": ";
   const Case cases[] = {
-      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true,
-       true, noLock},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true, true,
+       noLock},
       {"a link to /dev/zero",
        [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, true, true,
        noLock},
@@ -250,13 +250,11 @@ TEST_F(PreferencesTest, DamagedOrUnreadableFilesAreNeverWrittenOver) {
       // Root reads through permissions, but not through a loop.
       {"a link that loops", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
        false, false, noLock},
-      {"a file without read permission", [&](const std::string& p) { WriteAll(p, damaged); },
-       false, false, [](const std::string& p) { ::chmod(p.c_str(), 0); }, true},
+      {"a file without read permission", [&](const std::string& p) { WriteAll(p, damaged); }, false,
+       false, [](const std::string& p) { ::chmod(p.c_str(), 0); }, true},
       {"a damaged file in a folder that cannot change",
        [&](const std::string& p) { WriteAll(p, damaged); }, false, true,
-       [](const std::string& p) {
-         ::chmod(std::filesystem::path(p).parent_path().c_str(), 0555);
-       },
+       [](const std::string& p) { ::chmod(std::filesystem::path(p).parent_path().c_str(), 0555); },
        true},
   };
   for (const Case& c : cases) {
