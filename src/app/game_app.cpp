@@ -200,6 +200,8 @@ RunReport GameApp::BuildReport() const {
   r.language = AllLanguages::listLangShort[Modules::indexLanguage];
   r.missingGlyphs = static_cast<int>(MissingGlyphCount());
   r.prefsRecovered = services_.prefs && services_.prefs->Recovered();
+  r.prefsWritable = services_.prefs && services_.prefs->Writable();
+  r.saveFailures = services_.prefs ? services_.prefs->SaveFailures() : 0;
   r.launchCount = Modules::totalUseGame;
   r.totalsLoaded = totalsLoaded_;
   r.totalsFinal = ToReport(SaveFormat::CaptureTotals());
@@ -215,6 +217,9 @@ int GameApp::Run() {
   }
   if (finished_) return 0;
   Loop();
+  // Every save is on disk (or known lost, and logged) before the report says
+  // what happened to them; a lost save is a failed run.
+  const bool saved = !services_.prefs || services_.prefs->FinishWrites();
   if (!options_.reportPath.empty()) {
     std::string reportError;
     if (!WriteRunReport(options_.reportPath, BuildReport(), &reportError)) {
@@ -222,7 +227,7 @@ int GameApp::Run() {
       return 1;
     }
   }
-  return 0;
+  return saved ? 0 : 1;
 }
 
 }  // namespace md

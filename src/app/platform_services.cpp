@@ -45,6 +45,8 @@ PlatformServices::PlatformServices() = default;
 
 PlatformServices::~PlatformServices() {
   // The save store must not outlive its preferences, nor write after them.
+  // The game's exit path has already finished the writes and reported them;
+  // this covers the runs that end before it.
   if (prefs) prefs->WaitForWrites();
   SaveLoadData::SetStore(nullptr);
   SaveServices::Reset();
@@ -76,6 +78,22 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   s.device = std::make_unique<Device>(dataDir);
   s.prefs = std::make_unique<Preferences>(dataDir + "/" + Preferences::kFileName);
   s.prefs->Load();
+  // Values saved under another identifier fail their cipher check and would
+  // read as zero, so they are kept aside rather than silently lost; and with
+  // an identifier that lasts one run, nothing saved now could be read back.
+  switch (s.device->IdOrigin()) {
+    case InstallIdOrigin::kStored:
+      break;
+    case InstallIdOrigin::kCreated:
+      s.prefs->SetAside(
+          "the install identifier the saved values are keyed to was missing or "
+          "malformed, so a new one was made");
+      break;
+    case InstallIdOrigin::kTemporary:
+      s.prefs->SetAside("the install identifier the saved values are keyed to cannot be read");
+      s.prefs->StopSaving("the install identifier of this run is temporary");
+      break;
+  }
   s.prefs->SetWriteBehind(true);
   SaveLoadData::SetStore(s.prefs.get());
   SaveServices::device = s.device.get();

@@ -57,6 +57,8 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.language) j["language"] = *r.language;
   if (r.missingGlyphs) j["missingGlyphs"] = *r.missingGlyphs;
   if (r.prefsRecovered) j["prefsRecovered"] = *r.prefsRecovered;
+  if (r.prefsWritable) j["prefsWritable"] = *r.prefsWritable;
+  if (r.saveFailures) j["saveFailures"] = *r.saveFailures;
   if (r.launchCount) j["launchCount"] = *r.launchCount;
   if (r.totalsLoaded && r.totalsFinal)
     j["totals"] = Json{{"loaded", TotalsJson(*r.totalsLoaded)}, {"final", TotalsJson(*r.totalsFinal)}};

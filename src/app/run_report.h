@@ -56,6 +56,8 @@ struct RunReport {
   std::optional<std::string> language;
   std::optional<int> missingGlyphs;
   std::optional<bool> prefsRecovered;
+  std::optional<bool> prefsWritable;  // false: the saved file could not be read, saving is off
+  std::optional<int> saveFailures;    // writes that failed even after the retry at exit
   std::optional<int> launchCount;
   std::optional<ReportTotals> totalsLoaded, totalsFinal;
   std::optional<int> bonusCoins;

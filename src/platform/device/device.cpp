@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <random>
 
 #include "platform/engine/log.h"
+#include "platform/prefs/saved_file.h"
 
 extern char** environ;
 
@@ -61,18 +61,6 @@ std::string NewInstallId() {
     id += kHex[b & 15];
   }
   return id;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 struct LanguageEntry {
@@ -178,24 +166,50 @@ Device::Device(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
 const std::string& Device::InstallId() {
   if (!installId_.empty()) return installId_;
-  const std::string path = dataDir_.empty() ? std::string() : dataDir_ + "/" + kInstallIdFile;
-  if (!path.empty()) {
-    std::ifstream in(path);
-    std::string stored;
-    std::getline(in, stored);
-    stored = Trim(stored);
-    bool valid = stored.size() >= 16;
-    for (char c : stored) valid = valid && IsIdChar(c);
-    if (valid) return installId_ = stored;
-    if (in.is_open())
-      LogWarning("device: the stored install identifier is malformed; making a new one");
-  }
   installId_ = NewInstallId();
-  if (!path.empty() && !(EnsureDirectory(dataDir_) && WriteWholeFile(path, installId_ + "\n")))
+  idOrigin_ = InstallIdOrigin::kTemporary;
+  if (dataDir_.empty()) return installId_;
+
+  const std::string path = dataDir_ + "/" + kInstallIdFile;
+  SavedFileRead file = ReadSavedFile(path, kMaxInstallIdFileBytes);
+  switch (file.status) {
+    case SavedFileStatus::kOk: {
+      std::string stored = Trim(file.text.substr(0, file.text.find('\n')));
+      bool valid = stored.size() >= 16;
+      for (char c : stored) valid = valid && IsIdChar(c);
+      if (valid) {
+        idOrigin_ = InstallIdOrigin::kStored;
+        return installId_ = stored;
+      }
+      LogWarning("device: the stored install identifier is malformed; making a new one");
+      break;
+    }
+    case SavedFileStatus::kMissing:
+      break;
+    case SavedFileStatus::kNotRegular:
+    case SavedFileStatus::kTooLarge:
+    case SavedFileStatus::kUnreadable:
+      // It may still be the key to the saved values once its permissions are
+      // mended, so it is left exactly as it is.
+      LogOnce(LogLevel::kError, "device-install-id",
+              "device: cannot read the install identifier " + path + " (" + file.detail +
+                  "); this run uses a temporary one and leaves the file as it is");
+      return installId_;
+  }
+  std::string error = "cannot create the folder";
+  if (EnsureDirectory(dataDir_) && WriteSavedFile(path, installId_ + "\n", &error)) {
+    idOrigin_ = InstallIdOrigin::kCreated;
+  } else {
     LogOnce(LogLevel::kError, "device-install-id",
-            "device: cannot keep the install identifier in " + dataDir_ +
-                "; this run uses a temporary one, so saved values will not verify next time");
+            "device: cannot keep the install identifier in " + dataDir_ + " (" + error +
+                "); this run uses a temporary one");
+  }
   return installId_;
+}
+
+InstallIdOrigin Device::IdOrigin() {
+  InstallId();
+  return idOrigin_;
 }
 
 std::string Device::SystemLanguage() const {

@@ -25,6 +25,14 @@ bool EnsureDirectory(const std::string& dir);
 // "Chinese (traditional)"); "Unknown" for anything else.
 std::string LanguageNameForLocale(std::string_view locale);
 
+// How this run's install identifier came about.
+enum class InstallIdOrigin {
+  kStored,     // read from the data directory: what earlier runs saved under
+  kCreated,    // none could be read (missing or malformed): a new one, now kept
+  kTemporary,  // a new one for this run only: the file there could not be
+               // read and is left alone, or the new one could not be kept
+};
+
 class Device {
  public:
   using ClockFn = std::function<LocalDateTime()>;
@@ -33,13 +41,21 @@ class Device {
 
   static constexpr const char* kInstallIdFile = "install-id";
   static constexpr size_t kInstallIdLength = 32;
+  // Far more than an identifier needs; anything longer is not one of ours.
+  static constexpr size_t kMaxInstallIdFileBytes = 1024;
 
   // `dataDir` holds the install identifier; empty keeps it in memory only.
   explicit Device(std::string dataDir);
 
   // Created on first use and kept in the data directory: lower-case hex, at
   // least 16 characters (so always more than the five the save store takes).
+  // The file is read only when it is a small regular file; one that exists
+  // but cannot be read is never written over (the identifier is then
+  // temporary, see InstallIdOrigin).
   const std::string& InstallId();
+  // Where InstallId() got its identifier (reads it first if need be). Any
+  // answer but kStored means values saved before were keyed to another one.
+  InstallIdOrigin IdOrigin();
 
   // The system language as a language name (see LanguageNameForLocale): SDL's
   // preferred locales first, then LC_ALL / LC_MESSAGES / LANG.
@@ -66,6 +82,7 @@ class Device {
  private:
   std::string dataDir_;
   std::string installId_;
+  InstallIdOrigin idOrigin_ = InstallIdOrigin::kTemporary;
   std::string languageOverride_;
   ClockFn clock_;
   LaunchFn launch_;

@@ -1,34 +1,16 @@
 #include "platform/prefs/preferences.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/log.h"
+#include "platform/prefs/saved_file.h"
 
 namespace md {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Errno() {
-  return std::strerror(errno);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Only texts and integers that fit an int belong in the store; anything else
 // in the file is a sign of a hand edit or damage.
@@ -65,69 +47,99 @@ void Salvage(Map& into, const std::string& text) {
   }
 }
 
-std::string Timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return buf;
-}
-
 }  // namespace
 
 bool Preferences::Load() {
+  if (writer_.joinable()) WaitForWrites();  // the file must not change under the read
   values_.clear();
   dirty_ = false;
   recovered_ = false;
+  writable_ = true;
   recoveredPath_.clear();
   if (path_.empty()) return true;
 
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-    return true;  // first launch
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    // Unreadable but present: leave it where it is, start empty, and say so.
-    recovered_ = true;
-    LogError("preferences: cannot read " + path_ + ": " + Errno());
-    return false;
+  SavedFileRead file = ReadSavedFile(path_, kMaxFileBytes);
+  switch (file.status) {
+    case SavedFileStatus::kOk:
+      break;
+    case SavedFileStatus::kMissing:
+      return true;  // first launch
+    case SavedFileStatus::kUnreadable:
+      // Most likely the player's progress behind wrong permissions: starting
+      // empty is unavoidable, writing over it is not.
+      StopSaving("cannot read " + path_ + " (" + file.detail + ")");
+      return false;
+    case SavedFileStatus::kNotRegular:
+      KeepDamagedFileAside("it is " + file.detail + ", not a regular file");
+      return false;
+    case SavedFileStatus::kTooLarge:
+      KeepDamagedFileAside("it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB (" +
+                           file.detail + ")");
+      return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
 
-  Json doc = Json::parse(text, nullptr, false);
+  Json doc = Json::parse(file.text, nullptr, false);
   bool whole = doc.is_object();
   if (whole) {
     for (auto& [k, v] : doc.items())
       if (!TakeEntry(values_, k, v)) whole = false;
   } else {
-    Salvage(values_, text);
+    Salvage(values_, file.text);
   }
   if (whole) return true;
 
-  MoveAside(doc.is_object() ? "entries of the wrong type" : "not a JSON object");
+  KeepDamagedFileAside(doc.is_object() ? "entries of the wrong type" : "not a JSON object");
   // What was salvaged must reach the disk again, or the next launch would see
   // no file at all.
   dirty_ = !values_.empty();
   return false;
 }
 
-void Preferences::MoveAside(const std::string& reason) {
+void Preferences::KeepDamagedFileAside(const std::string& reason) {
   recovered_ = true;
-  std::string target = path_ + ".corrupt-" + Timestamp();
-  struct stat st {};
-  for (int n = 2; ::stat(target.c_str(), &st) == 0; ++n)
-    target = path_ + ".corrupt-" + Timestamp() + "-" + std::to_string(n);
-  if (std::rename(path_.c_str(), target.c_str()) != 0) {
-    LogError("preferences: " + path_ + " is damaged (" + reason +
-             ") and could not be moved aside: " + Errno());
+  std::string error;
+  recoveredPath_ = MoveSavedFileAside(path_, &error);
+  if (recoveredPath_.empty()) {
+    StopSaving(path_ + " is damaged (" + reason + ") and could not be moved aside: " + error);
     return;
   }
-  recoveredPath_ = target;
-  LogWarning("preferences: " + path_ + " was damaged (" + reason + "); kept it as " + target +
-             " and recovered " + std::to_string(values_.size()) + " entries");
+  LogWarning("preferences: " + path_ + " was damaged (" + reason + "); kept it as " +
+             recoveredPath_ + " and recovered " + std::to_string(values_.size()) + " entries");
+}
+
+void Preferences::SetAside(const std::string& reason) {
+  if (writer_.joinable()) WaitForWrites();
+  if (path_.empty()) return;
+  const bool anythingToLose = !values_.empty() || SavedFileExists(path_);
+  values_.clear();
+  dirty_ = false;
+  if (!anythingToLose) return;
+  recovered_ = true;
+  if (!SavedFileExists(path_)) {
+    // Only values salvaged from a file already kept aside: they stay there.
+    LogWarning("preferences: " + reason + "; started with an empty store");
+    return;
+  }
+  std::string error;
+  std::string aside = MoveSavedFileAside(path_, &error);
+  if (aside.empty()) {
+    StopSaving(reason + ", and " + path_ + " could not be moved aside: " + error);
+    return;
+  }
+  recoveredPath_ = aside;
+  // Nothing is left under the real name, so whatever kept saving off (an
+  // unreadable file) no longer applies.
+  writable_ = true;
+  LogWarning("preferences: " + reason + "; kept " + path_ + " as " + aside +
+             " and started with an empty store");
+}
+
+void Preferences::StopSaving(const std::string& reason) {
+  if (writer_.joinable()) WaitForWrites();
+  if (!writable_) return;
+  writable_ = false;
+  LogError("preferences: " + reason + "; saving is off for this run" +
+           (SavedFileExists(path_) ? " and " + path_ + " is left as it is" : std::string()));
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -212,6 +224,7 @@ Preferences::~Preferences() {
 void Preferences::NoteWriteResult(bool ok, const std::string& error) {
   if (!ok) {
     ++failedFlushes_;
+    lastError_ = error;
     dirty_ = true;  // the next flush writes the whole store again
     LogOnce(LogLevel::kError, "preferences-write-" + path_,
             "preferences: cannot write " + path_ + " (" + error +
@@ -242,6 +255,7 @@ bool Preferences::CollectWriterResult() {
 
 bool Preferences::Flush() {
   if (path_.empty()) dirty_ = false;
+  if (!writable_) return false;
   if (writer_.joinable()) {
     bool earlierOk = CollectWriterResult();
     if (!dirty_) return earlierOk;
@@ -266,6 +280,7 @@ bool Preferences::Flush() {
 void Preferences::SetWriteBehind(bool on) {
   if (on == writer_.joinable() || path_.empty()) return;
   if (on) {
+    if (!writable_) return;  // nothing will be written
     stop_ = false;
     writer_ = std::thread([this] { WriterLoop(); });
     return;
@@ -277,6 +292,18 @@ void Preferences::SetWriteBehind(bool on) {
   }
   wake_.notify_all();
   writer_.join();
+}
+
+bool Preferences::FinishWrites(std::string* reason) {
+  SetWriteBehind(false);  // waits for the writer and takes in its last result
+  if (!writable_ || !dirty_) return true;
+  if (Flush()) return true;
+  ++saveFailures_;
+  const std::string& error = lastError_;
+  LogError("preferences: the last save still failed at exit (" + error + "); " + path_ +
+           " keeps what was written before it");
+  if (reason) *reason = error;
+  return false;
 }
 
 bool Preferences::WaitForWrites() {
@@ -310,46 +337,12 @@ void Preferences::WriterLoop() {
 }
 
 bool Preferences::WriteFile(const std::string& text, std::string* error) const {
-  const std::string temp = path_ + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return *error = "open " + temp + ": " + Errno(), false;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = "write: " + Errno();
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  // Without the sync a crash soon after the rename can leave an empty file
-  // under the real name on some file systems.
-  if (::fsync(fd) != 0) {
-    *error = "fsync: " + Errno();
-    ::close(fd);
-    ::unlink(temp.c_str());
+  // A store Load would refuse must not replace one it accepts.
+  if (text.size() > kMaxFileBytes) {
+    *error = "the store has grown past " + std::to_string(kMaxFileBytes >> 20) + " MiB";
     return false;
   }
-  if (::close(fd) != 0) {
-    *error = "close: " + Errno();
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    *error = "rename: " + Errno();
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself lives in the directory; sync it so it survives power loss.
-  int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return WriteSavedFile(path_, text, error);
 }
 
 }  // namespace md

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "../prefs/temp_dir.h"
 #include "platform/engine/log.h"
@@ -37,6 +41,62 @@ TEST(InstallId, AMalformedStoredIdIsReplaced) {
     EXPECT_GE(id.size(), 16u);
     EXPECT_NE(id, stored);
     EXPECT_EQ(Device(dir.path).InstallId(), id);
+  }
+}
+
+// The identifier keys every saved value, so how it came about decides
+// whether those values still verify; one that cannot be read is left alone
+// (it may come back) and a temporary one is used.
+TEST(InstallId, SaysWhereItCameFromAndNeverWritesOverWhatItCannotRead) {
+  SetLogLevel(LogLevel::kError);
+  using Make = std::function<void(const std::string& path)>;
+  struct Case {
+    const char* what;
+    Make make;
+    InstallIdOrigin origin;
+  };
+  const Case cases[] = {
+      {"nothing yet", [](const std::string&) {}, InstallIdOrigin::kCreated},
+      {"a stored one",
+       [](const std::string& p) { std::ofstream(p) << "0123456789abcdef0123456789abcdef\n"; },
+       InstallIdOrigin::kStored},
+      {"a malformed one", [](const std::string& p) { std::ofstream(p) << "short"; },
+       InstallIdOrigin::kCreated},
+      {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+       InstallIdOrigin::kTemporary},
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
+       InstallIdOrigin::kTemporary},
+      {"a link to /dev/zero",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       InstallIdOrigin::kTemporary},
+      {"a link that loops", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+       InstallIdOrigin::kTemporary},
+      {"a huge file",
+       [](const std::string& p) {
+         std::ofstream(p) << "0123456789abcdef0123456789abcdef\n" << std::string(4096, ' ');
+       },
+       InstallIdOrigin::kTemporary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File(Device::kInstallIdFile);
+    c.make(path);
+    struct stat before {};
+    ::lstat(path.c_str(), &before);  // nothing there for the first case
+    Device d(dir.path);
+    const std::string id = d.InstallId();
+    EXPECT_EQ(d.IdOrigin(), c.origin);
+    EXPECT_GE(id.size(), 16u);
+    if (c.origin == InstallIdOrigin::kTemporary) {
+      struct stat after {};
+      ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "left as it was";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_NE(Device(dir.path).InstallId(), id) << "a temporary one lasts one run";
+    } else {
+      EXPECT_EQ(Device(dir.path).InstallId(), id) << "kept for the next run";
+    }
   }
 }
 
