@@ -172,9 +172,9 @@ void GameApp::Loop() {
       if (services_.ui) uiDrawCallsTotal_ += services_.ui->LastDrawCalls();
       bool last = options_.frames && frame == *options_.frames;
       if (last && !options_.screenshotPath.empty()) {
-        std::string shotError;
+        std::string shotError = "no renderer to read the frame from";
         if (!services_.render || !services_.render->SaveScreenshotPng(options_.screenshotPath, &shotError))
-          std::cerr << "metro-dash: cannot save the screenshot: " << shotError << "\n";
+          std::cerr << "metro-dash: --screenshot: " << shotError << "\n";
       }
       window->SwapBuffers();
     }
