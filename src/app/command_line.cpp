@@ -3,27 +3,67 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <regex>
+
+#include "platform/engine/output_file.h"
 
 namespace md {
 namespace {
 
+// A port of 1 to 65535; `allowZero` where 0 asks the system for a free one.
+bool IsPort(const std::string& digits, bool allowZero) {
+  static const std::regex number("^[0-9]{1,5}$");
+  if (!std::regex_match(digits, number)) return false;
+  int port = std::stoi(digits);
+  return port <= 65535 && (port >= 1 || allowZero);
+}
+
+// embedded, embedded:PORT (0 picks a free port) or off.
+bool IsLocalServer(const std::string& value) {
+  if (value == "embedded" || value == "off") return true;
+  static const std::string prefix = "embedded:";
+  return value.rfind(prefix, 0) == 0 && IsPort(value.substr(prefix.size()), true);
+}
+
 std::string CheckServerAddress(const std::string& value) {
-  if (value == "embedded" || value == "off") return {};
-  static const std::regex url(R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?(/[^\s]*)?$)");
-  if (std::regex_match(value, url)) return {};
-  return "expected embedded, off or an http:// or https:// address";
+  if (IsLocalServer(value)) return {};
+  static const std::regex url(R"(^https?://[A-Za-z0-9.\-]+(:([0-9]+))?(/[^\s]*)?$)");
+  std::smatch m;
+  if (std::regex_match(value, m, url) && (!m[1].matched || IsPort(m[2].str(), false))) return {};
+  return "expected embedded[:PORT], off or an http:// or https:// address; ports are 1 to 65535, "
+         "and embedded:0 picks a free one";
 }
 
 std::string CheckHostPort(const std::string& value) {
-  if (value == "embedded" || value == "off") return {};
-  static const std::regex hostPort(R"(^([A-Za-z0-9.\-]+|\[[0-9A-Fa-f:]+\]):([0-9]{1,5})$)");
+  if (IsLocalServer(value)) return {};
+  static const std::regex hostPort(R"(^([A-Za-z0-9.\-]+|\[[0-9A-Fa-f:]+\]):([0-9]+)$)");
   std::smatch m;
-  if (std::regex_match(value, m, hostPort)) {
-    int port = std::stoi(m[2].str());
-    if (port >= 1 && port <= 65535) return {};
-  }
-  return "expected embedded, off or HOST:PORT";
+  if (std::regex_match(value, m, hostPort) && IsPort(m[2].str(), false)) return {};
+  return "expected embedded[:PORT], off or HOST:PORT; ports are 1 to 65535, and embedded:0 picks a "
+         "free one";
+}
+
+// Digits only: CLI11 would read "-1" as a huge unsigned number.
+std::string CheckSeed(const std::string& value) {
+  uint64_t seed = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, ec] = std::from_chars(value.data(), end, seed);
+  if (value.empty() || ec != std::errc() || stop != end)
+    return "expected a whole number from 0 to 18446744073709551615";
+  return {};
+}
+
+// from_chars reads "nan" and "inf" as numbers and ignores the locale's comma.
+std::string CheckSkill(const std::string& value) {
+  double skill = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, ec] = std::from_chars(value.data(), end, skill);
+  if (value.empty() || ec != std::errc() || stop != end || !std::isfinite(skill) || skill < 0 ||
+      skill > 1)
+    return "expected a number from 0 to 1";
+  return {};
 }
 
 std::string CheckSize(const std::string& value) {
@@ -49,7 +89,8 @@ std::string CheckName(const std::string& value) {
 
 }  // namespace
 
-CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+CommandLineResult ParseCommandLine(int argc, const char* const* argv,
+                                   std::span<const std::string_view> scenarios) {
   CommandLineResult result;
   Options& o = result.options;
   CLI::App app("Metro Dash: run the three-lane track, dodge the trains, beat your best.",
@@ -70,15 +111,23 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                                          : std::string("expected a positive whole number");
                             },
                             "N"));
-  auto* seedOpt = app.add_option("--seed", seed, "seed of the game's random source");
+  auto* seedOpt = app.add_option("--seed", seed, "seed of the game's random source")
+                      ->check(CLI::Validator(CheckSeed, "N"));
   app.add_option("--data-dir", o.dataDir, "where saved data lives (default $XDG_DATA_HOME/metro-dash)");
   app.add_option("--report", o.reportPath, "write the run report (JSON) here at exit");
   app.add_option("--screenshot", o.screenshotPath, "save the last frame drawn as PNG");
   app.add_option("--scene", o.scene, "open an authored scene directly")->check(CLI::Validator(CheckName, "NAME"));
   app.add_option("--scenario", o.scenario, "start a run set up for a named situation")
-      ->check(CLI::Validator(CheckName, "NAME"));
+      ->check(CLI::Validator(
+          [scenarios](std::string& v) {
+            for (std::string_view known : scenarios)
+              if (v == known) return std::string();
+            return "no scenario called \"" + v + "\" (" + DescribeScenarios(scenarios) + ")";
+          },
+          "NAME"));
   app.add_flag("--autoplay", o.autoplay, "the built-in bot plays");
-  app.add_option("--autoplay-skill", o.autoplaySkill, "the bot's skill, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--autoplay-skill", o.autoplaySkill, "the bot's skill, 0 to 1")
+      ->check(CLI::Validator(CheckSkill, "X"));
   app.add_option("--lang", o.lang, "show the game in this language for this run (e.g. JP)")
       ->check(CLI::Validator(CheckLanguageCode, "CODE"));
   app.add_option("--size", size, "window size, WIDTHxHEIGHT")->check(CLI::Validator(CheckSize, "WxH"));
@@ -86,10 +135,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--fps", o.showFps, "show the frame rate");
   app.add_option("--dump-sounds", o.dumpSoundsDir, "write every sound clip as WAV into DIR and quit");
   app.add_option("--clip", o.clip, "play one animation clip in the gallery");
-  app.add_option("--score-server", o.scoreServer, "embedded, off or URL")
-      ->check(CLI::Validator(CheckServerAddress, "embedded|off|URL"));
-  app.add_option("--race-server", o.raceServer, "embedded, off or HOST:PORT")
-      ->check(CLI::Validator(CheckHostPort, "embedded|off|HOST:PORT"));
+  app.add_option("--score-server", o.scoreServer, "embedded[:PORT], off or URL")
+      ->check(CLI::Validator(CheckServerAddress, "embedded[:PORT]|off|URL"));
+  app.add_option("--race-server", o.raceServer, "embedded[:PORT], off or HOST:PORT")
+      ->check(CLI::Validator(CheckHostPort, "embedded[:PORT]|off|HOST:PORT"));
 
   try {
     app.parse(argc, argv);
@@ -114,10 +163,20 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     o.height = std::stoi(size.substr(x + 1));
   }
   for (char& c : o.lang) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (o.noRender && !o.screenshotPath.empty()) {
+  auto refuse = [&result](const std::string& message) {
     result.exitCode = 2;
-    result.message = "metro-dash: --screenshot needs drawing, which --no-render turns off";
-  }
+    result.message = "metro-dash: " + message;
+    return result;
+  };
+  if (o.noRender && !o.screenshotPath.empty())
+    return refuse("--screenshot needs drawing, which --no-render turns off");
+  // Checked now, so a path that cannot be written stops the program before
+  // the run rather than losing the run's output at its end.
+  std::string pathError;
+  if (!o.reportPath.empty() && !CheckOutputPath(o.reportPath, &pathError))
+    return refuse("--report: " + pathError);
+  if (!o.screenshotPath.empty() && !CheckOutputPath(o.screenshotPath, &pathError))
+    return refuse("--screenshot: " + pathError);
   return result;
 }
 

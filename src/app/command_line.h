@@ -1,9 +1,12 @@
 // Parses metro-dash's command line.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
+#include "app/scenarios.h"
 
 namespace md {
 
@@ -15,6 +18,8 @@ struct CommandLineResult {
   std::string message;
 };
 
-CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+// `scenarios` are the names --scenario accepts (tests pass their own).
+CommandLineResult ParseCommandLine(int argc, const char* const* argv,
+                                   std::span<const std::string_view> scenarios = ScenarioNames());
 
 }  // namespace md

@@ -9,6 +9,7 @@
 #include "localisation/all_languages.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_fonts.h"
+#include "platform/animation/animation_library.h"
 #include "platform/audio/clip_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -33,8 +34,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The scene a normal start opens.
+// The scene a normal start opens, and the game scene its loading screen opens:
+// without either the game cannot be played, whatever scene --scene asks for.
 constexpr const char* kStartScene = "Loading";
+constexpr const char* kGameScene = "MainGame";
 // The frame-rate overlay that --fps adds over every scene.
 constexpr const char* kFpsOverlay = "ui/loading/fps_overlay";
 
@@ -49,6 +52,18 @@ std::string DefaultDataDir() {
 std::string AssetDir() {
   if (const char* env = std::getenv("METRO_DASH_ASSETS"); env && *env) return env;
   return MD_ASSET_DIR;
+}
+
+// A full clip name ("hero/runNormal") or a short one some set has ("runNormal"),
+// as the gallery resolves them.
+bool HasClip(const AnimationLibrary& library, const std::string& name) {
+  if (library.FindClip(name)) return true;
+  const std::string tail = "/" + name;
+  for (const std::string& clip : library.ClipNames())
+    if (clip.size() > tail.size() &&
+        clip.compare(clip.size() - tail.size(), tail.size(), tail) == 0)
+      return true;
+  return false;
 }
 
 ReportTotals ToReport(const SavedTotals& t) {
@@ -101,6 +116,12 @@ bool GameApp::LoadAssets(std::string* error) {
     *error = "the game's assets are broken: " + assetError;
     return false;
   }
+  for (const char* scene : {kStartScene, kGameScene}) {
+    if (!engine_->Assets().FindScene(scene)) {
+      *error = std::string("the game's assets are broken: no scene called \"") + scene + "\"";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -120,6 +141,11 @@ bool GameApp::StartUp(std::string* error) {
   }
   if (services_.window) services_.window->SetTitle(AllLanguages::gameName);
   if (services_.render) services_.render->SetCurvedWorldEnabled(Modules::curvedWorld == 1);
+  if (!options_.clip.empty() && !HasClip(*services_.animations, options_.clip)) {
+    *error = "--clip: no animation clip called \"" + options_.clip + "\"";
+    badValue_ = true;
+    return false;
+  }
   GalleryClip::requestedClip = options_.clip;
 
   std::string scene = StartScene();
@@ -172,9 +198,9 @@ void GameApp::Loop() {
       if (services_.ui) uiDrawCallsTotal_ += services_.ui->LastDrawCalls();
       bool last = options_.frames && frame == *options_.frames;
       if (last && !options_.screenshotPath.empty()) {
-        std::string shotError;
+        std::string shotError = "no renderer to read the frame from";
         if (!services_.render || !services_.render->SaveScreenshotPng(options_.screenshotPath, &shotError))
-          std::cerr << "metro-dash: cannot save the screenshot: " << shotError << "\n";
+          std::cerr << "metro-dash: --screenshot: " << shotError << "\n";
       }
       window->SwapBuffers();
     }

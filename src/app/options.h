@@ -26,8 +26,9 @@ struct Options {
   bool showFps = false;
   std::string dumpSoundsDir;
   std::string clip;
-  std::string scoreServer = "embedded";  // embedded, off or an http(s) address
-  std::string raceServer = "embedded";   // embedded, off or HOST:PORT
+  // embedded[:PORT] (port 0: a free one), off, or an http(s) address / HOST:PORT.
+  std::string scoreServer = "embedded";
+  std::string raceServer = "embedded";
 
   // Headless and simulation-only runs advance a fixed 1/60 s per frame.
   bool FixedFrameTime() const { return headless || noRender; }

@@ -2,8 +2,9 @@
 
 #include <sys/resource.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/output_file.h"
 
 namespace md {
 namespace {
@@ -71,26 +72,9 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   for (const ReportRun& run : r.runs) runs.push_back(RunJson(run));
   j["runs"] = runs;
 
-  // Written beside the target and renamed over it, so a reader never sees half a report.
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = "cannot write " + temp;
-      return false;
-    }
-    out << j.dump(2) << '\n';
-    if (!out.flush()) {
-      if (error) *error = "cannot write " + temp;
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    if (error) *error = "cannot write " + path;
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  // A device or pipe is written in place; a file is replaced whole, so a
+  // reader never sees half a report.
+  return WriteOutputFile(path, j.dump(2) + '\n', error);
 }
 
 int64_t PeakRssKb() {

@@ -66,7 +66,8 @@ struct RunReport {
   std::vector<ReportRun> runs;
 };
 
-// Writes the report; false with `error` set when the file cannot be written.
+// Writes the report as WriteOutputFile does (a device or pipe in place, a file
+// atomically); false with `error` giving the system's reason on failure.
 bool WriteRunReport(const std::string& path, const RunReport& report, std::string* error);
 
 // Peak resident memory of this process, in KiB.

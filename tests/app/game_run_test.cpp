@@ -1,36 +1,14 @@
 // The program itself, run as checks run it.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "tests/app/game_run_fixture.h"
 
 namespace md::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GameRun : ::testing::Test {
-  GameRun() {
-    dir = fs::temp_directory_path() / ("md_game_run_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  ~GameRun() override { fs::remove_all(dir); }
-
-  int Run(const std::string& args, const std::string& env = "") {
-    std::string command = env + " " + std::string(MD_GAME_BINARY) + " " + args + " > " +
-                          (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Output() {
-    std::ifstream in(dir / "out.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  fs::path dir;
-};
 
 TEST_F(GameRun, SixHundredHeadlessFramesReportFiveHundredSteps) {
   fs::path report = dir / "r.json";

@@ -46,7 +46,7 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
 TEST(RunReport, AnUnwritableFileIsAnError) {
   std::string error;
   EXPECT_FALSE(WriteRunReport("/no/such/dir/report.json", RunReport{}, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "cannot write /no/such/dir/report.json: No such file or directory");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "game_run_fixture.h"
+
 namespace md::test {
 namespace {
 
@@ -27,28 +29,18 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-struct SavedData : ::testing::Test {
-  SavedData() {
-    std::string pattern = (fs::temp_directory_path() / "md-saved-XXXXXX").string();
-    root = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    data = root / "data";
-  }
-  ~SavedData() override {
-    ::chmod(data.c_str(), 0755);
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+struct SavedData : GameRun {
+  SavedData() : data(dir / "data") {}
+  ~SavedData() override { ::chmod(data.c_str(), 0755); }
 
   // One short simulated run on `data`; returns the exit code, the report in
   // `report` (null when none was written) and the output in `output`.
   int Run() {
-    const fs::path reportPath = root / "r.json";
+    const fs::path reportPath = dir / "r.json";
     fs::remove(reportPath);
-    std::string command = std::string(MD_GAME_BINARY) + " --no-render --frames 5 --seed 3" +
-                          " --data-dir " + data.string() + " --report " + reportPath.string() +
-                          " > " + (root / "out.txt").string() + " 2>&1";
-    int status = std::system(command.c_str());
-    output = ReadAll(root / "out.txt");
+    const int code = GameRun::Run("--no-render --frames 5 --seed 3 --data-dir " + data.string() +
+                                  " --report " + reportPath.string());
+    output = Output();
     report = fs::exists(reportPath) ? nlohmann::json::parse(ReadAll(reportPath), nullptr, false)
                                     : nlohmann::json();
     if (fs::exists(MD_REPORT_CHECKER) && fs::exists(reportPath)) {
@@ -56,7 +48,7 @@ struct SavedData : ::testing::Test {
           "python3 " + std::string(MD_REPORT_CHECKER) + " " + reportPath.string() + " > /dev/null";
       EXPECT_EQ(std::system(check.c_str()), 0) << "the report keeps the contract";
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
   }
 
   // The entries of the data folder whose names start with `prefix`.
@@ -67,7 +59,7 @@ struct SavedData : ::testing::Test {
     return found;
   }
 
-  fs::path root, data;
+  fs::path data;
   std::string output;
   nlohmann::json report;
 };

@@ -2,9 +2,9 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/engine/output_file.h"
 #include "platform/render/jpeg_codec.h"
 
 namespace md {
@@ -72,12 +72,8 @@ bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error
 bool WritePngFile(const Image& image, const std::string& path, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!EncodePng(image, &bytes, error)) return false;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return *error = "cannot write " + path, false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) *error = "cannot write " + path;
-  return ok;
+  return WriteOutputFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace md

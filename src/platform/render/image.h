@@ -39,6 +39,7 @@ bool DecodePicture(const uint8_t* data, size_t size, int maxWidth, int maxHeight
                    std::string* error);
 
 bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error);
+// Writes through WriteOutputFile: a device or pipe in place, a file atomically.
 bool WritePngFile(const Image& image, const std::string& path, std::string* error);
 
 }  // namespace md
