@@ -199,8 +199,10 @@ void GameApp::Loop() {
       bool last = options_.frames && frame == *options_.frames;
       if (last && !options_.screenshotPath.empty()) {
         std::string shotError = "no renderer to read the frame from";
-        if (!services_.render || !services_.render->SaveScreenshotPng(options_.screenshotPath, &shotError))
+        if (!services_.render || !services_.render->SaveScreenshotPng(options_.screenshotPath, &shotError)) {
           std::cerr << "metro-dash: --screenshot: " << shotError << "\n";
+          screenshotFailed_ = true;
+        }
       }
       window->SwapBuffers();
     }
@@ -253,7 +255,8 @@ int GameApp::Run() {
       return 1;
     }
   }
-  return saved ? 0 : 1;
+  // A screenshot asked for and not written is a failed run too.
+  return saved && !screenshotFailed_ ? 0 : 1;
 }
 
 }  // namespace md

@@ -47,6 +47,7 @@ class GameApp {
   int64_t uiDrawCallsTotal_ = 0;  // the world's draws are counted by the renderer
   bool badValue_ = false;  // a command-line value turned out wrong (exit 2)
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
+  bool screenshotFailed_ = false;
 };
 
 }  // namespace md

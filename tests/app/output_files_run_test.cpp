@@ -44,12 +44,18 @@ TEST_F(GameRun, AnOutputPathThatCannotBeWrittenStopsTheProgramBeforeTheRun) {
   EXPECT_FALSE(fs::exists(DataDir())) << "it stopped before setting anything up";
 }
 
-TEST_F(GameRun, AReportThatCannotBeWrittenGivesTheReason) {
+TEST_F(GameRun, AnOutputThatCannotBeWrittenGivesTheReasonAndFailsTheRun) {
   if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  EXPECT_NE(
+  EXPECT_EQ(
       Run("--no-render --frames 1 --scene empty --data-dir " + DataDir() + " --report /dev/full"),
-      0);
+      1);
   EXPECT_NE(Output().find("metro-dash: cannot write /dev/full: No space left on device\n"),
+            std::string::npos)
+      << Output();
+  EXPECT_EQ(Run("--headless --frames 1 --scene empty --data-dir " + DataDir() +
+                " --screenshot /dev/full"),
+            1);
+  EXPECT_NE(Output().find("metro-dash: --screenshot: cannot write /dev/full: No space left on device"),
             std::string::npos)
       << Output();
 }

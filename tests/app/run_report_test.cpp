@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,9 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
   run.crashes["front"] = 1;
   run.powerUps["Magnet"] = 2;
   r.runs.push_back(run);
-  std::string path = (std::filesystem::temp_directory_path() / "md_report_test.json").string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("md_report_test_" + std::to_string(::getpid()) + ".json"))
+                         .string();
   std::string error;
   ASSERT_TRUE(WriteRunReport(path, r, &error)) << error;
   std::ifstream in(path);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,10 +40,9 @@ inline void WriteText(const fs::path& p, const std::string& text) {
 struct ContentFixture : ::testing::Test {
   ContentFixture() {
     SetLogLevel(LogLevel::kError);
-    dir = fs::temp_directory_path() /
-          ("md-content-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    // Unique per run: the same test may run at once in another checkout.
+    std::string pattern = (fs::temp_directory_path() / "md-content-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
     const fs::path src = MD_ASSET_DIR;
     for (const char* sub :
          {"clips", "characters/models", "templates/characters", "templates/hoverboards"}) {

@@ -107,19 +107,33 @@ bool WriteReplacing(const std::string& target, const struct stat* old, std::stri
   size_t nameStart = target.rfind('/') + 1;  // npos + 1 == 0
   std::string temp = target.substr(0, nameStart) + "." + target.substr(nameStart) + "." +
                      std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return FailWriting(error, target, errno);
   // A replaced file keeps who may read it.
-  if (old) ::fchmod(fd, old->st_mode & 07777);
+  const char* step = nullptr;
+  int err = ReplaceThroughTemporary(target, temp, bytes, 0666,
+                                    old ? static_cast<int>(old->st_mode & 07777) : -1, &step);
+  return err == 0 || FailWriting(error, target, err);
+}
+
+}  // namespace
+
+int ReplaceThroughTemporary(const std::string& target, const std::string& temp,
+                            std::string_view bytes, unsigned createMode, int keepMode,
+                            const char** failedStep) {
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  static_cast<mode_t>(createMode));
+  if (fd < 0) return *failedStep = "open", errno;
+  // Set after creating, so the umask does not narrow a replaced file's mode.
+  if (keepMode >= 0) ::fchmod(fd, static_cast<mode_t>(keepMode));
   int err = WriteAll(fd, bytes);
+  *failedStep = "write";
   // Without the sync a crash soon after the rename can leave an empty file
   // under the real name on some file systems.
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err == 0 && std::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err == 0 && ::fsync(fd) != 0) err = errno, *failedStep = "fsync";
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno, *failedStep = "close";
+  if (err == 0 && std::rename(temp.c_str(), target.c_str()) != 0) err = errno, *failedStep = "rename";
   if (err != 0) {
     ::unlink(temp.c_str());
-    return FailWriting(error, target, err);
+    return err;
   }
   // The rename lives in the folder; sync it so it survives a power loss.
   int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -127,10 +141,8 @@ bool WriteReplacing(const std::string& target, const struct stat* old, std::stri
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return 0;
 }
-
-}  // namespace
 
 bool CheckOutputPath(const std::string& path, std::string* error) {
   if (path.empty()) return Fail(error, "no file name given");

@@ -27,4 +27,15 @@ bool CheckOutputPath(const std::string& path, std::string* error);
 // waits for its reader, as any writer of a pipe does.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string* error);
 
+// The atomic replacement every whole-file writer shares: `bytes` into a new
+// file at `temp` (created, so it must not exist), synced, renamed over
+// `target`, the folder synced; on any failure the temporary is removed. The
+// new file is created with `createMode` (less the umask), or given exactly
+// `keepMode` when that is not negative (a replaced file keeps its own).
+// Returns 0, or the errno of the step that failed, with `failedStep` naming
+// it ("open", "write", "fsync", "close" or "rename").
+int ReplaceThroughTemporary(const std::string& target, const std::string& temp,
+                            std::string_view bytes, unsigned createMode, int keepMode,
+                            const char** failedStep);
+
 }  // namespace md

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/engine/output_file.h"
+
 namespace md {
 namespace {
 
@@ -23,13 +25,6 @@ const char* KindOf(mode_t mode) {
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
   return "not a regular file";
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string Timestamp() {
@@ -105,37 +100,10 @@ bool WriteSavedFile(const std::string& path, const std::string& text, std::strin
   // cleared first; O_EXCL then makes sure the text goes into a fresh file and
   // not through a link planted there.
   ::unlink(temp.c_str());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return *error = "open " + temp + ": " + Errno(errno), false;
-  auto fail = [&](const std::string& step, bool open) {
-    *error = step + " " + temp + ": " + Errno(errno);
-    if (open) ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  };
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail("write", true);
-    if (n == 0) {
-      errno = ENOSPC;
-      return fail("write", true);
-    }
-    done += static_cast<size_t>(n);
-  }
-  // Without the sync a crash soon after the rename can leave an empty file
-  // under the real name on some file systems.
-  if (::fsync(fd) != 0) return fail("fsync", true);
-  if (::close(fd) != 0) return fail("close", false);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", false);
-  // The rename itself lives in the directory; sync it so it survives power loss.
-  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  const char* step = "open";
+  const int err = ReplaceThroughTemporary(path, temp, text, 0644, -1, &step);
+  if (err != 0) *error = std::string(step) + " " + temp + ": " + Errno(err);
+  return err == 0;
 }
 
 std::string MoveSavedFileAside(const std::string& path, std::string* error) {
