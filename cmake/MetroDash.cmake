@@ -24,9 +24,12 @@ function(md_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE MD_ASSET_DIR="${MD_ASSET_DIR}"
                                              MD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # One variable only: the discovered tests take the first item of a list
+  # here and drop the rest. The test preset sets the others (no sound card,
+  # the null OpenAL driver) for every test.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT
-                       "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+                       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # md_add_bench(<name> SOURCES ... DEPS ...): a Google Benchmark binary.

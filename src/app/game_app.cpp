@@ -13,6 +13,7 @@
 #include "platform/audio/clip_library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/input.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render_system.h"
 #include "platform/text/text_layout.h"
@@ -190,6 +191,7 @@ void GameApp::Loop() {
   int64_t frame = 0;
   while (!options_.frames || frame < *options_.frames) {
     if (window && services_.ui) services_.ui->SetScreenSize(window->Width(), window->Height());
+    if (window) services_.input->SetScreenSize(window->Width(), window->Height());
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     if (window) {
@@ -230,6 +232,13 @@ RunReport GameApp::BuildReport() const {
   r.prefsRecovered = services_.prefs && services_.prefs->Recovered();
   r.prefsWritable = services_.prefs && services_.prefs->Writable();
   r.saveFailures = services_.prefs ? services_.prefs->SaveFailures() : 0;
+  if (services_.input) {
+    const Input::Totals& seen = services_.input->Seen();
+    r.input = {{"keyPresses", seen.keyPresses},
+               {"touchesBegan", seen.touchesBegan},
+               {"focusLosses", seen.focusLosses},
+               {"controllers", seen.mostControllers}};
+  }
   r.launchCount = Modules::totalUseGame;
   r.totalsLoaded = totalsLoaded_;
   r.totalsFinal = ToReport(SaveFormat::CaptureTotals());

@@ -8,6 +8,8 @@
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/http/http_client.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preferences.h"
 #include "platform/recording/screen_recorder.h"
@@ -72,6 +74,12 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
     s.pump = std::make_unique<WindowPump>(*s.window);
     engine.AddSystem(s.pump.get());
   }
+  // After the pump, so a frame sees the events pumped at its start; without a
+  // window the tests and the autopilot feed it.
+  s.input = std::make_unique<Input>();
+  engine.AddSystem(s.input.get());
+  engine.SetService<Input>(s.input.get());
+  if (s.window) s.sdlInput = std::make_unique<SdlInput>(*s.input, s.window.get());
 
   // Saved state: the device's identity keys the cipher; saves are written
   // behind the game's back, in order, and finished before exit.

@@ -15,6 +15,8 @@ namespace md {
 class Engine;
 class Window;
 class WindowPump;
+class Input;
+class SdlInput;
 class Device;
 class Preferences;
 class ClipLibrary;
@@ -34,6 +36,8 @@ struct PlatformServices {
 
   std::unique_ptr<Window> window;  // none with --no-render
   std::unique_ptr<WindowPump> pump;
+  std::unique_ptr<Input> input;
+  std::unique_ptr<SdlInput> sdlInput;  // none with --no-render
   std::unique_ptr<Device> device;
   std::unique_ptr<Preferences> prefs;
   AudioBackend audio;

@@ -60,6 +60,7 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.prefsRecovered) j["prefsRecovered"] = *r.prefsRecovered;
   if (r.prefsWritable) j["prefsWritable"] = *r.prefsWritable;
   if (r.saveFailures) j["saveFailures"] = *r.saveFailures;
+  if (r.input) j["input"] = *r.input;
   if (r.launchCount) j["launchCount"] = *r.launchCount;
   if (r.totalsLoaded && r.totalsFinal)
     j["totals"] = Json{{"loaded", TotalsJson(*r.totalsLoaded)}, {"final", TotalsJson(*r.totalsFinal)}};

@@ -59,6 +59,8 @@ struct RunReport {
   std::optional<bool> prefsWritable;  // false: the saved file could not be read, saving is off
   std::optional<int> saveFailures;    // writes that failed even after the retry at exit
   std::optional<int> launchCount;
+  // What the input layer saw: {keyPresses, touchesBegan, focusLosses, controllers}.
+  std::optional<std::map<std::string, int>> input;
   std::optional<ReportTotals> totalsLoaded, totalsFinal;
   std::optional<int> bonusCoins;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;

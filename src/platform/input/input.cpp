@@ -45,7 +45,7 @@ bool Input::Apply(const Event& e) {
       if (keyChanged_[k]) return false;
       keyChanged_[k] = true;
       held_[k] = e.on;
-      if (e.on) down_[k] = true;
+      if (e.on) down_[k] = true, ++seen_.keyPresses;
       return true;
     }
     case Kind::kTouch: {
@@ -56,6 +56,7 @@ bool Input::Apply(const Event& e) {
         if (!t) {
           if (touches_.size() >= kMaxTouches) return true;  // more fingers than anyone reads
           touches_.push_back({e.id, e.position, {}, TouchPhase::kBegan, e.tapCount});
+          ++seen_.touchesBegan;
           fingersChanged_.push_back(e.id);
           return true;
         }
@@ -84,11 +85,12 @@ bool Input::Apply(const Event& e) {
       return true;
     }
     case Kind::kFocus:
-      if (!e.on && focused_) focusLost_ = true;
+      if (!e.on && focused_) focusLost_ = true, ++seen_.focusLosses;
       focused_ = e.on;
       return true;
     case Kind::kControllers:
       controllers_ = e.id;
+      seen_.mostControllers = std::max(seen_.mostControllers, controllers_);
       return true;
   }
   return true;

@@ -79,6 +79,15 @@ class Input : public EngineSystem {
   // Events fed and not yet seen by a frame.
   size_t Pending() const { return queue_.size(); }
 
+  // What frames have seen since the start, for the run report.
+  struct Totals {
+    int keyPresses = 0;
+    int touchesBegan = 0;
+    int focusLosses = 0;
+    int mostControllers = 0;
+  };
+  const Totals& Seen() const { return seen_; }
+
  private:
   enum class Kind : uint8_t { kKey, kTouch, kFocus, kControllers };
   struct Event {
@@ -109,6 +118,7 @@ class Input : public EngineSystem {
   bool focusLost_ = false;
   int controllers_ = 0;
   int screenWidth_ = 0, screenHeight_ = 0;
+  Totals seen_;
 };
 
 }  // namespace md

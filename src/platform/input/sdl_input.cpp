@@ -64,7 +64,8 @@ int AxisDirection(int was, float value) {
 
 }  // namespace
 
-SdlInput::SdlInput(Input& input) : input_(input) {
+SdlInput::SdlInput(Input& input, Window* window) : input_(input), window_(window) {
+  if (window_) window_->AddListener(this);
   subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!subsystem_)
     LogOnce(LogLevel::kWarning, "input-controllers",
@@ -72,6 +73,7 @@ SdlInput::SdlInput(Input& input) : input_(input) {
 }
 
 SdlInput::~SdlInput() {
+  if (window_) window_->RemoveListener(this);
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

@@ -5,8 +5,9 @@
 // game runs, their left stick and pad as the four directions, A as Space, B
 // and Back as Escape; window focus.
 //
-//   SdlInput sdlInput(input);     // opens the controller subsystem
-//   window.AddListener(&sdlInput);
+//   SdlInput sdlInput(input, &window);  // listens to the window until destroyed
+//
+// Without a window (tests) events are handed to OnWindowEvent directly.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,7 @@ class SdlInput : public WindowEventListener {
   static constexpr float kStickPress = 0.6f;
   static constexpr float kStickRelease = 0.3f;
 
-  explicit SdlInput(Input& input);
+  explicit SdlInput(Input& input, Window* window = nullptr);
   ~SdlInput() override;
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
@@ -41,6 +42,7 @@ class SdlInput : public WindowEventListener {
   void OnAxis(int32_t controller, int axis, int16_t value);
 
   Input& input_;
+  Window* window_;
   bool subsystem_ = false;
   bool mouseDown_ = false;
   std::map<int32_t, _SDL_GameController*> controllers_;  // by joystick instance id

@@ -11,6 +11,10 @@ namespace md {
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* error) {
   if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // A click that also gives the window its focus is still a tap: SDL would
+  // drop it, and while a long frame (the first, which loads the assets) keeps
+  // the focus event and the click in one pump, it drops clicks made well after.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;

@@ -93,6 +93,21 @@ TEST_F(InputTest, ATapInsideOneFrameStillBeginsThenEndsAndFingersChangeOncePerFr
   EXPECT_EQ(input.GetTouch(0).position, (Vec2{2, 2}));
 }
 
+TEST_F(InputTest, TwoTapsInsideOneFrameAreTwoTouchesOnLaterFrames) {
+  for (int i = 0; i < 2; ++i) {
+    input.FeedTouch(0, {5, 5}, TouchPhase::kBegan, i + 1);
+    input.FeedTouch(0, {5, 5}, TouchPhase::kEnded);
+  }
+  int began = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    Frame();
+    for (int t = 0; t < input.TouchCount(); ++t)
+      began += input.GetTouch(t).phase == TouchPhase::kBegan;
+  }
+  EXPECT_EQ(began, 2);
+  EXPECT_EQ(input.Seen().touchesBegan, 2);
+}
+
 TEST_F(InputTest, FocusLossIsSeenOnTheFrameItHappens) {
   input.FeedFocus(false);
   Frame();
