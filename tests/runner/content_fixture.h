@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,9 +40,12 @@ inline void WriteText(const fs::path& p, const std::string& text) {
 struct ContentFixture : ::testing::Test {
   ContentFixture() {
     SetLogLevel(LogLevel::kError);
+    // Named by process too: other checkouts on the machine run the same tests
+    // at the same time, and one must not delete another's copy.
     dir = fs::temp_directory_path() /
           ("md-content-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path src = MD_ASSET_DIR;
     for (const char* sub :
