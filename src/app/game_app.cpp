@@ -47,7 +47,10 @@ std::string DefaultDataDir() {
     return (fs::path(xdg) / "metro-dash").string();
   if (const char* home = std::getenv("HOME"); home && *home)
     return (fs::path(home) / ".local" / "share" / "metro-dash").string();
-  return (fs::current_path() / "metro-dash-data").string();
+  // A deleted working folder leaves a relative path, which the data folder
+  // check then reports instead of an exception escaping.
+  std::error_code ec;
+  return (fs::current_path(ec) / "metro-dash-data").string();
 }
 
 std::string AssetDir() {

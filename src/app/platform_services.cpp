@@ -6,6 +6,7 @@
 #include "platform/animation/animation_library.h"
 #include "platform/audio/clip_library.h"
 #include "platform/device/device.h"
+#include "platform/engine/asset_files.h"
 #include "platform/engine/engine.h"
 #include "platform/http/http_client.h"
 #include "platform/input/input.h"
@@ -109,6 +110,9 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
 
   s.audio = OpenAudioBackend(options.FixedFrameTime());
   s.audio.Install(engine);
+  // The folder itself first, so a wrong METRO_DASH_ASSETS reads as that and
+  // not as the first of its subfolders.
+  if (!RequireAssetFolder(assetDir, "asset folder", error)) return false;
   s.clips = std::make_unique<ClipLibrary>();
   if (!s.clips->LoadDirectory(assetDir + "/sounds", error)) return false;
   s.clips->RegisterWith(engine.Assets());

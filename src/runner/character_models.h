@@ -2,7 +2,8 @@
 // authored under assets/characters/models/ in the renderer's model format and
 // named "characters/<path>" ("characters/max/head"). Load them into the
 // render assets after RenderAssets::LoadDirectory and before the templates,
-// whose mesh renderers name them.
+// whose mesh renderers name them. A fault names the file under
+// characters/models/ and the place in it.
 #pragma once
 
 #include <string>

@@ -81,19 +81,7 @@ void ForEachClipEvent(const AnimationClip& clip, double from, double to, Fn&& fi
 // A clip field holds a clip name ("hero/runNormal") resolved through the
 // "animation" asset kind; a name that resolves to nothing is a loading error.
 template <>
-struct FieldTraits<AnimationClipRef> {
-  static constexpr bool kHasRefs = false;
-  static bool Load(AnimationClipRef& out, const AssetValue& v, LoadContext& ctx) {
-    out = nullptr;
-    if (v.IsNull()) return true;
-    if (!v.IsString())
-      return ctx.Fail(v, "expected an animation clip name, found " + v.TypeName()), false;
-    auto* found = static_cast<const AnimationClipRef*>(ctx.FindAsset("animation", v.AsString()));
-    if (!found) return ctx.Fail(v, "no animation clip called \"" + v.AsString() + "\""), false;
-    out = *found;
-    return true;
-  }
-  static void VisitRefs(AnimationClipRef&, RefVisitor&) {}
-};
+struct FieldTraits<AnimationClipRef>
+    : NamedAssetTraits<AnimationClipRef, "animation", "animation clip"> {};
 
 }  // namespace md

@@ -1,10 +1,8 @@
 #include "platform/animation/animation_library.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/engine/asset_files.h"
 #include "platform/engine/asset_library.h"
 
 namespace md {
@@ -14,37 +12,26 @@ namespace fs = std::filesystem;
 namespace {
 
 // Clip files hold no object references; the only assets they name are clips.
-class AnimationLoadContext : public LoadContext {
+class AnimationLoadContext : public AssetLoadContext {
  public:
-  explicit AnimationLoadContext(const AnimationLibrary& library) : library_(library) {}
-  void Fail(const AssetValue& at, std::string_view message) override {
-    if (error_.empty()) error_ = at.Where() + ": " + std::string(message);
-  }
-  void DeferReference(const AssetValue& at,
-                      std::function<bool(GameObject*, std::string*)>) override {
-    Fail(at, "clip files cannot refer to objects");
-  }
+  explicit AnimationLoadContext(const AnimationLibrary& library)
+      : AssetLoadContext("clip files"), library_(library) {}
   const void* FindAsset(std::string_view kind, std::string_view name) override {
     if (kind != "animation") return nullptr;
     found_ = library_.FindClip(name);
     return found_ ? &found_ : nullptr;
   }
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
 
  private:
   const AnimationLibrary& library_;
   AnimationClipRef found_;
-  std::string error_;
 };
 
 bool ParseController(std::string name, const AssetValue& v, AnimationLoadContext& ctx,
                      AnimatorController* out) {
   out->name = std::move(name);
   if (!v.IsObject()) return ctx.Fail(v, "expected a controller object"), false;
-  for (const std::string& key : v.Keys())
-    if (key != "default" && key != "unscaledTime" && key != "states" && key != "transitions")
-      return ctx.Fail(v.Get(key), "unknown key \"" + key + "\""), false;
+  if (!CheckKeys(v, {"default", "unscaledTime", "states", "transitions"}, ctx)) return false;
   if (v.Has("default") && !FieldTraits<std::string>::Load(out->defaultState, v.Get("default"), ctx))
     return false;
   if (v.Has("unscaledTime") &&
@@ -104,35 +91,28 @@ bool ParseController(std::string name, const AssetValue& v, AnimationLoadContext
 
 bool AnimationLibrary::LoadDirectory(const std::string& assetDir, std::string* error) {
   fs::path root = fs::path(assetDir) / "clips";
-  if (!fs::exists(root)) return FinishControllers(error);
+  if (!RequireAssetFolder(assetDir, "asset folder", error)) return false;
   std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
-      files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+  if (!ListAssetFiles(root, ".json", true, &files, error)) return false;
   for (const fs::path& file : files) {
-    std::string setName = fs::relative(file, root).replace_extension().generic_string();
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      *error = file.string() + ": cannot read";
-      return false;
-    }
-    if (!AddSet(setName, text, error)) return false;
+    std::string text;
+    if (!ReadAssetFile(file, &text, error)) return false;
+    if (!AddSet(AssetName(file, root), text, error, file.string())) return false;
   }
   return FinishControllers(error);
 }
 
 bool AnimationLibrary::AddSet(const std::string& setName, std::string_view jsonText,
-                              std::string* error) {
-  auto doc = AssetDocument::Parse("clips/" + setName + ".json", jsonText, error);
+                              std::string* error, const std::string& file) {
+  auto doc =
+      AssetDocument::Parse(file.empty() ? "clips/" + setName + ".json" : file, jsonText, error);
   if (!doc) return false;
   AssetValue root = doc->Root();
   AnimationLoadContext ctx(*this);
-  if (!root.IsObject()) ctx.Fail(root, "expected {\"clips\": ..., \"controllers\": ...}");
-  for (const std::string& key : root.IsObject() ? root.Keys() : std::vector<std::string>{})
-    if (key != "clips" && key != "controllers")
-      ctx.Fail(root.Get(key), "unknown key \"" + key + "\"");
+  if (!root.IsObject())
+    ctx.Fail(root, "expected {\"clips\": ..., \"controllers\": ...}");
+  else
+    CheckKeys(root, {"clips", "controllers"}, ctx);
   AssetValue clips = root.IsObject() ? root.Get("clips") : AssetValue();
   if (!ctx.Failed() && !clips.IsNull()) {
     if (!clips.IsObject()) ctx.Fail(clips, "expected an object of clips");

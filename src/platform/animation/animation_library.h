@@ -27,11 +27,14 @@ class AssetLibrary;
 class AnimationLibrary {
  public:
   // Loads every file below <assetDir>/clips. On the first fault returns false
-  // with `error` naming the file and the JSON path.
+  // with `error` naming the file and the JSON path, or the folder or file
+  // that cannot be read and why.
   bool LoadDirectory(const std::string& assetDir, std::string* error);
   // Adds one set from text: its clips now, its controllers once every clip
   // added so far is known (so add all sets, then call FinishControllers).
-  bool AddSet(const std::string& setName, std::string_view jsonText, std::string* error);
+  // Faults name `file`, or "clips/<set>.json" without one.
+  bool AddSet(const std::string& setName, std::string_view jsonText, std::string* error,
+              const std::string& file = {});
   bool FinishControllers(std::string* error);
 
   void AddClip(AnimationClipRef clip);

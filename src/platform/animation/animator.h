@@ -59,21 +59,8 @@ struct AnimatorController {
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
 template <>
-struct FieldTraits<AnimatorControllerRef> {
-  static constexpr bool kHasRefs = false;
-  static bool Load(AnimatorControllerRef& out, const AssetValue& v, LoadContext& ctx) {
-    out = nullptr;
-    if (v.IsNull()) return true;
-    if (!v.IsString())
-      return ctx.Fail(v, "expected an animator controller name, found " + v.TypeName()), false;
-    auto* found =
-        static_cast<const AnimatorControllerRef*>(ctx.FindAsset("animator", v.AsString()));
-    if (!found) return ctx.Fail(v, "no animator controller called \"" + v.AsString() + "\""), false;
-    out = *found;
-    return true;
-  }
-  static void VisitRefs(AnimatorControllerRef&, RefVisitor&) {}
-};
+struct FieldTraits<AnimatorControllerRef>
+    : NamedAssetTraits<AnimatorControllerRef, "animator", "animator controller"> {};
 
 class Animator : public Component {
   MD_COMPONENT(Animator)

@@ -26,18 +26,6 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // A clip field holds a clip name; the "clip" asset kind resolves it to a
 // `const AudioClipRef*`. A name that resolves to nothing is a loading error.
 template <>
-struct FieldTraits<AudioClipRef> {
-  static constexpr bool kHasRefs = false;
-  static bool Load(AudioClipRef& out, const AssetValue& v, LoadContext& ctx) {
-    out = nullptr;
-    if (v.IsNull()) return true;
-    if (!v.IsString()) return ctx.Fail(v, "expected a clip name, found " + v.TypeName()), false;
-    auto* found = static_cast<const AudioClipRef*>(ctx.FindAsset("clip", v.AsString()));
-    if (!found) return ctx.Fail(v, "no sound clip called \"" + v.AsString() + "\""), false;
-    out = *found;
-    return true;
-  }
-  static void VisitRefs(AudioClipRef&, RefVisitor&) {}
-};
+struct FieldTraits<AudioClipRef> : NamedAssetTraits<AudioClipRef, "clip", "sound clip"> {};
 
 }  // namespace md

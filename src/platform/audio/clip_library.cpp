@@ -1,20 +1,18 @@
 #include "platform/audio/clip_library.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <sstream>
 
 #include "platform/audio/music.h"
 #include "platform/audio/synth.h"
+#include "platform/engine/asset_files.h"
 #include "platform/engine/asset_library.h"
+#include "platform/engine/asset_value.h"
 #include "platform/engine/log.h"
 
 namespace md {
@@ -27,250 +25,221 @@ struct ClipLibrary::Entry {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// Reads recipe JSON with the path of every value at hand, so a fault reads
-// "audioCoin.json: layers[1].envelope.attack: expected a number".
+// Reads a recipe through the asset values, so a fault reads like every other
+// asset fault: "sounds/audioCoin.json: /layers/1/envelope/attack: expected a
+// number, found string (line 4, column 30)". Only the first fault counts; the
+// reading goes on quietly after it so the code needs no early returns.
 class Reader {
  public:
-  explicit Reader(std::string source) : source_(std::move(source)) {}
-  bool ok = true;
-  std::string error;
+  explicit Reader(AssetLoadContext& ctx) : ctx_(ctx) {}
+  bool Ok() const { return !ctx_.Failed(); }
+  void Fail(const AssetValue& at, const std::string& message) { ctx_.Fail(at, message); }
 
-  void Fail(const std::string& path, const std::string& message) {
-    if (!ok) return;
-    ok = false;
-    error = source_ + ": " + (path.empty() ? "" : path + ": ") + message;
+  void Keys(const AssetValue& obj, std::initializer_list<std::string_view> allowed) {
+    if (!obj.IsObject()) return Fail(obj, "expected an object, found " + obj.TypeName());
+    CheckKeys(obj, allowed, ctx_);
   }
 
-  void Keys(const Json& obj, const std::string& path, std::initializer_list<const char*> allowed) {
-    if (!obj.is_object()) return Fail(path, "expected an object");
-    for (auto& [k, v] : obj.items()) {
-      bool known = false;
-      for (const char* a : allowed) known = known || k == a;
-      if (!known) Fail(path, "unknown key \"" + k + "\"");
-    }
-  }
-
-  float Number(const Json& obj, const char* key, const std::string& path, float fallback,
-               float min = -1e9f, float max = 1e9f) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    std::string at = Join(path, key);
-    if (!it->is_number()) return Fail(at, "expected a number"), fallback;
-    float v = it->get<float>();
+  float Number(const AssetValue& obj, std::string_view key, float fallback, float min = -1e9f,
+               float max = 1e9f) {
+    if (!obj.Has(key)) return fallback;
+    AssetValue at = obj.Get(key);
+    float v = fallback;
+    if (!FieldTraits<float>::Load(v, at, ctx_)) return fallback;
     if (!(v >= min && v <= max))
       Fail(at, "must be between " + Show(min) + " and " + Show(max) + ", found " + Show(v));
     return v;
   }
 
-  float Frequency(const Json& obj, const char* key, const std::string& path, float fallback) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (it->is_string()) {
+  float Frequency(const AssetValue& obj, std::string_view key, float fallback) {
+    AssetValue at = obj.Get(key);
+    if (at.IsString()) {
       float hz = 0;
-      if (!NoteFrequency(it->get<std::string>(), &hz))
-        Fail(Join(path, key), "\"" + it->get<std::string>() + "\" is not a note name");
+      if (!NoteFrequency(at.AsString(), &hz))
+        Fail(at, "\"" + at.AsString() + "\" is not a note name");
       return hz;
     }
-    return Number(obj, key, path, fallback, 0, 22000);
+    return Number(obj, key, fallback, 0, 22000);
   }
 
-  SynthEnvelope Envelope(const Json& j, const std::string& path) {
+  // One of a few names; `names` pairs each with its value.
+  template <class E>
+  E Choice(const AssetValue& at, std::initializer_list<std::pair<const char*, E>> names,
+           const char* expected, E fallback) {
+    std::string name = at.AsString();
+    for (const auto& [n, value] : names)
+      if (name == n) return value;
+    Fail(at, expected);
+    return fallback;
+  }
+
+  SynthEnvelope Envelope(const AssetValue& j) {
     SynthEnvelope e;
-    Keys(j, path, {"attack", "decay", "sustain", "release"});
-    e.attack = Number(j, "attack", path, e.attack, 0, 30);
-    e.decay = Number(j, "decay", path, e.decay, 0, 30);
-    e.sustain = Number(j, "sustain", path, e.sustain, 0, 1);
-    e.release = Number(j, "release", path, e.release, 0, 30);
+    Keys(j, {"attack", "decay", "sustain", "release"});
+    e.attack = Number(j, "attack", e.attack, 0, 30);
+    e.decay = Number(j, "decay", e.decay, 0, 30);
+    e.sustain = Number(j, "sustain", e.sustain, 0, 1);
+    e.release = Number(j, "release", e.release, 0, 30);
     return e;
   }
 
-  SynthFilter Filter(const Json& j, const std::string& path) {
+  SynthFilter Filter(const AssetValue& j) {
     SynthFilter f;
-    Keys(j, path, {"type", "cutoff", "cutoffEnd", "resonance"});
-    auto type = j.find("type");
-    std::string t = type != j.end() && type->is_string() ? type->get<std::string>() : "";
-    if (t == "lowpass")
-      f.type = SynthFilter::Type::kLowPass;
-    else if (t == "highpass")
-      f.type = SynthFilter::Type::kHighPass;
-    else if (t == "bandpass")
-      f.type = SynthFilter::Type::kBandPass;
-    else
-      Fail(Join(path, "type"), "expected \"lowpass\", \"highpass\" or \"bandpass\"");
-    f.cutoff = Number(j, "cutoff", path, f.cutoff, 10, 22000);
-    f.cutoffEnd = Number(j, "cutoffEnd", path, f.cutoffEnd, 0, 22000);
-    f.resonance = Number(j, "resonance", path, f.resonance, 0.1f, 30);
+    Keys(j, {"type", "cutoff", "cutoffEnd", "resonance"});
+    using T = SynthFilter::Type;
+    f.type =
+        Choice(j.Get("type"),
+               {{"lowpass", T::kLowPass}, {"highpass", T::kHighPass}, {"bandpass", T::kBandPass}},
+               "expected \"lowpass\", \"highpass\" or \"bandpass\"", f.type);
+    f.cutoff = Number(j, "cutoff", f.cutoff, 10, 22000);
+    f.cutoffEnd = Number(j, "cutoffEnd", f.cutoffEnd, 0, 22000);
+    f.resonance = Number(j, "resonance", f.resonance, 0.1f, 30);
     return f;
   }
 
-  SynthLayer Layer(const Json& j, const std::string& path) {
+  SynthLayer Layer(const AssetValue& j) {
     SynthLayer l;
-    Keys(j, path,
-         {"wave", "start", "length", "freq", "freqEnd", "steps", "stepTime", "duty", "vibrato",
-          "gain", "seed", "envelope", "filter"});
-    if (!ok) return l;
-    auto wave = j.find("wave");
-    std::string w = wave != j.end() && wave->is_string() ? wave->get<std::string>() : "";
-    if (w == "sine")
-      l.wave = SynthWave::kSine;
-    else if (w == "square")
-      l.wave = SynthWave::kSquare;
-    else if (w == "saw")
-      l.wave = SynthWave::kSaw;
-    else if (w == "triangle")
-      l.wave = SynthWave::kTriangle;
-    else if (w == "noise")
-      l.wave = SynthWave::kNoise;
-    else
-      Fail(Join(path, "wave"), "expected sine, square, saw, triangle or noise");
-    l.start = Number(j, "start", path, l.start, 0, 120);
-    l.length = Number(j, "length", path, l.length, 0.001f, 120);
-    l.freq = Frequency(j, "freq", path, l.freq);
-    l.freqEnd = Frequency(j, "freqEnd", path, l.freqEnd);
-    if (auto s = j.find("steps"); s != j.end()) {
-      if (!s->is_array() || s->empty()) Fail(Join(path, "steps"), "expected a list of numbers");
-      for (size_t i = 0; ok && i < s->size(); ++i) {
-        if (!(*s)[i].is_number() || !((*s)[i].get<float>() > 0))
-          Fail(Join(path, "steps") + "[" + std::to_string(i) + "]", "expected a positive number");
+    Keys(j, {"wave", "start", "length", "freq", "freqEnd", "steps", "stepTime", "duty", "vibrato",
+             "gain", "seed", "envelope", "filter"});
+    if (!Ok()) return l;
+    l.wave = Choice(j.Get("wave"),
+                    {{"sine", SynthWave::kSine},
+                     {"square", SynthWave::kSquare},
+                     {"saw", SynthWave::kSaw},
+                     {"triangle", SynthWave::kTriangle},
+                     {"noise", SynthWave::kNoise}},
+                    "expected sine, square, saw, triangle or noise", l.wave);
+    l.start = Number(j, "start", l.start, 0, 120);
+    l.length = Number(j, "length", l.length, 0.001f, 120);
+    l.freq = Frequency(j, "freq", l.freq);
+    l.freqEnd = Frequency(j, "freqEnd", l.freqEnd);
+    if (j.Has("steps")) {
+      AssetValue steps = j.Get("steps");
+      if (!steps.IsArray() || steps.Size() == 0) Fail(steps, "expected a list of numbers");
+      for (size_t i = 0; Ok() && i < steps.Size(); ++i) {
+        AssetValue step = steps.At(i);
+        if (!step.IsNumber() || !(step.AsNumber() > 0))
+          Fail(step, "expected a positive number");
         else
-          l.steps.push_back((*s)[i].get<float>());
+          l.steps.push_back(static_cast<float>(step.AsNumber()));
       }
     }
-    l.stepTime = Number(j, "stepTime", path, l.stepTime, 0.001f, 10);
-    l.duty = Number(j, "duty", path, l.duty, 0.01f, 0.99f);
-    l.gain = Number(j, "gain", path, l.gain, 0, 4);
-    l.seed = static_cast<uint32_t>(Number(j, "seed", path, 1, 1, 1e9f));
-    if (auto v = j.find("vibrato"); v != j.end()) {
-      std::string at = Join(path, "vibrato");
-      Keys(*v, at, {"rate", "depth"});
-      l.vibratoRate = Number(*v, "rate", at, 0, 0, 50);
-      l.vibratoDepth = Number(*v, "depth", at, 0, 0, 12);
+    l.stepTime = Number(j, "stepTime", l.stepTime, 0.001f, 10);
+    l.duty = Number(j, "duty", l.duty, 0.01f, 0.99f);
+    l.gain = Number(j, "gain", l.gain, 0, 4);
+    l.seed = static_cast<uint32_t>(Number(j, "seed", 1, 1, 1e9f));
+    if (j.Has("vibrato")) {
+      AssetValue v = j.Get("vibrato");
+      Keys(v, {"rate", "depth"});
+      l.vibratoRate = Number(v, "rate", 0, 0, 50);
+      l.vibratoDepth = Number(v, "depth", 0, 0, 12);
     }
-    if (auto e = j.find("envelope"); e != j.end())
-      l.envelope = Envelope(*e, Join(path, "envelope"));
-    if (auto f = j.find("filter"); f != j.end()) l.filter = Filter(*f, Join(path, "filter"));
+    if (j.Has("envelope")) l.envelope = Envelope(j.Get("envelope"));
+    if (j.Has("filter")) l.filter = Filter(j.Get("filter"));
     return l;
   }
 
-  SoundRecipe Recipe(const Json& j, const std::string& path) {
+  SoundRecipe Recipe(const AssetValue& j) {
     SoundRecipe r;
-    Keys(j, path, {"peak", "duration", "echo", "layers"});
-    if (!ok) return r;
-    r.peak = Number(j, "peak", path, r.peak, 0.05f, 0.95f);
-    r.duration = Number(j, "duration", path, 0, 0, 120);
-    if (auto e = j.find("echo"); e != j.end()) {
-      std::string at = Join(path, "echo");
-      Keys(*e, at, {"delay", "feedback"});
-      r.echoDelay = Number(*e, "delay", at, 0, 0.001f, 5);
-      r.echoFeedback = Number(*e, "feedback", at, r.echoFeedback, 0, 0.9f);
+    Keys(j, {"peak", "duration", "echo", "layers"});
+    if (!Ok()) return r;
+    r.peak = Number(j, "peak", r.peak, 0.05f, 0.95f);
+    r.duration = Number(j, "duration", 0, 0, 120);
+    if (j.Has("echo")) {
+      AssetValue e = j.Get("echo");
+      Keys(e, {"delay", "feedback"});
+      r.echoDelay = Number(e, "delay", 0, 0.001f, 5);
+      r.echoFeedback = Number(e, "feedback", r.echoFeedback, 0, 0.9f);
     }
-    auto layers = j.find("layers");
-    if (layers == j.end() || !layers->is_array() || layers->empty())
-      return Fail(Join(path, "layers"), "expected a list of at least one layer"), r;
-    for (size_t i = 0; ok && i < layers->size(); ++i)
-      r.layers.push_back(Layer((*layers)[i], Join(path, "layers") + "[" + std::to_string(i) + "]"));
+    AssetValue layers = j.Get("layers");
+    if (!layers.IsArray() || layers.Size() == 0)
+      return Fail(layers, "expected a list of at least one layer"), r;
+    for (size_t i = 0; Ok() && i < layers.Size(); ++i) r.layers.push_back(Layer(layers.At(i)));
     return r;
   }
 
-  Song SongOf(const Json& j, const std::string& path) {
+  Song SongOf(const AssetValue& j) {
     Song s;
-    Keys(j, path,
-         {"tempo", "stepsPerBeat", "stepsPerBar", "swing", "peak", "instruments", "patterns",
-          "sections", "order"});
-    if (!ok) return s;
-    s.tempo = Number(j, "tempo", path, s.tempo, 20, 400);
-    s.stepsPerBeat = static_cast<int>(Number(j, "stepsPerBeat", path, 4, 1, 32));
-    s.stepsPerBar = static_cast<int>(Number(j, "stepsPerBar", path, 16, 1, 256));
-    s.swing = Number(j, "swing", path, 0, 0, 0.9f);
-    s.peak = Number(j, "peak", path, s.peak, 0.05f, 0.95f);
+    Keys(j, {"tempo", "stepsPerBeat", "stepsPerBar", "swing", "peak", "instruments", "patterns",
+             "sections", "order"});
+    if (!Ok()) return s;
+    s.tempo = Number(j, "tempo", s.tempo, 20, 400);
+    s.stepsPerBeat = static_cast<int>(Number(j, "stepsPerBeat", 4, 1, 32));
+    s.stepsPerBar = static_cast<int>(Number(j, "stepsPerBar", 16, 1, 256));
+    s.swing = Number(j, "swing", 0, 0, 0.9f);
+    s.peak = Number(j, "peak", s.peak, 0.05f, 0.95f);
 
-    std::string at = Join(path, "instruments");
-    auto instruments = j.find("instruments");
-    if (instruments == j.end() || !instruments->is_object())
-      return Fail(at, "expected an object of instruments"), s;
-    for (auto& [name, inst] : instruments->items()) {
-      std::string ip = Join(at, name);
-      Keys(inst, ip, {"voice", "sample", "gate"});
-      if (!ok) return s;
+    AssetValue instruments = j.Get("instruments");
+    if (!instruments.IsObject()) return Fail(instruments, "expected an object of instruments"), s;
+    for (const std::string& name : instruments.Keys()) {
+      AssetValue inst = instruments.Get(name);
+      Keys(inst, {"voice", "sample", "gate"});
+      if (!Ok()) return s;
       MusicInstrument mi;
-      mi.gate = Number(inst, "gate", ip, mi.gate, 0.05f, 1);
-      if (inst.contains("voice") == inst.contains("sample"))
-        return Fail(ip, "needs exactly one of \"voice\" and \"sample\""), s;
-      if (inst.contains("voice")) {
-        mi.voice = Layer(inst["voice"], Join(ip, "voice"));
+      mi.gate = Number(inst, "gate", mi.gate, 0.05f, 1);
+      if (inst.Has("voice") == inst.Has("sample"))
+        return Fail(inst, "needs exactly one of \"voice\" and \"sample\""), s;
+      if (inst.Has("voice")) {
+        mi.voice = Layer(inst.Get("voice"));
       } else {
         mi.isSample = true;
-        mi.sample = Recipe(inst["sample"], Join(ip, "sample"));
+        mi.sample = Recipe(inst.Get("sample"));
       }
       s.instruments[name] = std::move(mi);
     }
 
-    at = Join(path, "patterns");
-    auto patterns = j.find("patterns");
-    if (patterns == j.end() || !patterns->is_object())
-      return Fail(at, "expected an object of patterns"), s;
-    for (auto& [name, pj] : patterns->items()) {
-      std::string pp = Join(at, name);
-      Keys(pj, pp, {"instrument", "steps"});
-      if (!ok) return s;
-      if (!pj.contains("instrument") || !pj["instrument"].is_string() || !pj.contains("steps") ||
-          !pj["steps"].is_string())
-        return Fail(pp, "needs \"instrument\" and \"steps\" texts"), s;
+    AssetValue patterns = j.Get("patterns");
+    if (!patterns.IsObject()) return Fail(patterns, "expected an object of patterns"), s;
+    for (const std::string& name : patterns.Keys()) {
+      AssetValue pj = patterns.Get(name);
+      Keys(pj, {"instrument", "steps"});
+      if (!Ok()) return s;
+      AssetValue instrument = pj.Get("instrument"), steps = pj.Get("steps");
+      if (!instrument.IsString() || !steps.IsString())
+        return Fail(pj, "needs \"instrument\" and \"steps\" texts"), s;
       MusicPattern pattern;
-      pattern.instrument = pj["instrument"].get<std::string>();
+      pattern.instrument = instrument.AsString();
       auto inst = s.instruments.find(pattern.instrument);
       if (inst == s.instruments.end())
-        return Fail(Join(pp, "instrument"), "no instrument \"" + pattern.instrument + "\""), s;
+        return Fail(instrument, "no instrument \"" + pattern.instrument + "\""), s;
       std::string why;
-      if (!ParsePattern(pj["steps"].get<std::string>(), inst->second.isSample, &pattern, &why))
-        return Fail(Join(pp, "steps"), why), s;
+      if (!ParsePattern(steps.AsString(), inst->second.isSample, &pattern, &why))
+        return Fail(steps, why), s;
       s.patterns[name] = std::move(pattern);
     }
 
-    at = Join(path, "sections");
-    auto sections = j.find("sections");
-    if (sections == j.end() || !sections->is_object())
-      return Fail(at, "expected an object of sections"), s;
-    auto order = j.find("order");
-    if (order == j.end() || !order->is_array() || order->empty())
-      return Fail(Join(path, "order"), "expected a list of section names"), s;
-    for (size_t i = 0; i < order->size(); ++i) {
-      std::string op = Join(path, "order") + "[" + std::to_string(i) + "]";
-      if (!(*order)[i].is_string()) return Fail(op, "expected a section name"), s;
-      std::string section = (*order)[i].get<std::string>();
-      auto sj = sections->find(section);
-      if (sj == sections->end()) return Fail(op, "no section \"" + section + "\""), s;
-      std::string sp = Join(at, section);
-      if (!sj->is_array()) return Fail(sp, "expected a list of bars"), s;
-      for (size_t b = 0; b < sj->size(); ++b) {
-        const Json& bar = (*sj)[b];
-        std::string bp = sp + "[" + std::to_string(b) + "]";
-        if (!bar.is_array()) return Fail(bp, "expected a list of pattern names"), s;
+    AssetValue sections = j.Get("sections");
+    if (!sections.IsObject()) return Fail(sections, "expected an object of sections"), s;
+    AssetValue order = j.Get("order");
+    if (!order.IsArray() || order.Size() == 0)
+      return Fail(order, "expected a list of section names"), s;
+    for (size_t i = 0; i < order.Size(); ++i) {
+      AssetValue entry = order.At(i);
+      if (!entry.IsString()) return Fail(entry, "expected a section name"), s;
+      std::string section = entry.AsString();
+      if (!sections.Has(section)) return Fail(entry, "no section \"" + section + "\""), s;
+      AssetValue bars = sections.Get(section);
+      if (!bars.IsArray()) return Fail(bars, "expected a list of bars"), s;
+      for (size_t b = 0; b < bars.Size(); ++b) {
+        AssetValue bar = bars.At(b);
+        if (!bar.IsArray()) return Fail(bar, "expected a list of pattern names"), s;
         std::vector<std::string> names;
-        for (const Json& n : bar) {
-          if (!n.is_string()) return Fail(bp, "expected pattern names"), s;
-          names.push_back(n.get<std::string>());
-        }
+        if (!FieldTraits<std::vector<std::string>>::Load(names, bar, ctx_)) return s;
         s.bars.push_back(std::move(names));
       }
     }
     std::string why;
-    if (!ValidateSong(s, &why)) Fail(path, why);
+    if (!ValidateSong(s, &why)) Fail(j, why);
     return s;
   }
 
  private:
-  static std::string Join(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
-  }
   static std::string Show(float v) {
     std::ostringstream o;
     o << v;
     return o.str();
   }
-  std::string source_;
+  AssetLoadContext& ctx_;
 };
 
 void PutLe(std::string& out, uint32_t v, int bytes) {
@@ -283,19 +252,13 @@ ClipLibrary::ClipLibrary() = default;
 ClipLibrary::~ClipLibrary() = default;
 
 bool ClipLibrary::LoadDirectory(const std::string& dir, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec))
-    return *error = "sound recipes: " + dir + " is not a directory", false;
+  if (!RequireAssetFolder(dir, "sound folder", error)) return false;
   std::vector<std::filesystem::path> files;
-  for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  if (!ListAssetFiles(dir, ".json", true, &files, error)) return false;
   for (const auto& file : files) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) return *error = file.string() + ": cannot be read", false;
-    if (!Add(file.stem().string(), text.str(), error, file.string())) return false;
+    std::string text;
+    if (!ReadAssetFile(file, &text, error)) return false;
+    if (!Add(file.stem().string(), text, error, file.string())) return false;
   }
   return true;
 }
@@ -305,19 +268,21 @@ bool ClipLibrary::Add(std::string name, std::string_view jsonText, std::string* 
   std::string where = source.empty() ? name : std::string(source);
   if (entries_.count(name))
     return *error = where + ": a clip called \"" + name + "\" already exists", false;
-  Json doc = Json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded()) return *error = where + ": not valid JSON", false;
-  Reader reader(where);
+  auto doc = AssetDocument::Parse(where, jsonText, error);
+  if (!doc) return false;
+  AssetLoadContext ctx("sound recipes");
+  Reader reader(ctx);
+  AssetValue root = doc->Root();
   auto entry = std::make_unique<Entry>();
-  if (doc.is_object() && doc.contains("song")) {
-    reader.Keys(doc, "", {"song"});
-    entry->song = reader.SongOf(doc["song"], "song");
-    if (entry->song) entry->song->name = name;
+  if (root.Has("song")) {
+    reader.Keys(root, {"song"});
+    entry->song = reader.SongOf(root.Get("song"));
+    entry->song->name = name;
   } else {
-    entry->recipe = reader.Recipe(doc, "");
-    if (entry->recipe) entry->recipe->name = name;
+    entry->recipe = reader.Recipe(root);
+    entry->recipe->name = name;
   }
-  if (!reader.ok) return *error = reader.error, false;
+  if (!reader.Ok()) return *error = ctx.Error(), false;
   entries_.emplace(std::move(name), std::move(entry));
   return true;
 }

@@ -12,8 +12,35 @@ VoiceId NullAudioDevice::Play(const AudioClipRef& clip, float pitch, float volum
                 voices_.end());
   VoiceId id = next_++;
   voices_.push_back({id, now_, clip->Length(), pitch > 0 ? pitch : 1, loop, false});
-  plays_.push_back({clip->name, pitch, volume, loop, now_});
+  PlayRecord& record = recent_.Push();
+  record.clip.assign(clip->name);  // reuses the slot's storage once the ring has gone round
+  record.pitch = pitch;
+  record.volume = volume;
+  record.loop = loop;
+  record.time = now_;
+  ++total_;
+  auto count = counts_.find(clip->name);
+  if (count == counts_.end()) count = counts_.emplace(clip->name, 0).first;
+  ++count->second;
   return id;
+}
+
+NullAudioDevice::PlayRecord& NullAudioDevice::RecentPlays::Push() {
+  if (count_ < kKept) return ring_[(first_ + count_++) % kKept];
+  PlayRecord& oldest = ring_[first_];
+  first_ = (first_ + 1) % kKept;
+  return oldest;
+}
+
+uint64_t NullAudioDevice::PlayCount(std::string_view clip) const {
+  auto it = counts_.find(clip);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+void NullAudioDevice::ClearPlays() {
+  recent_.Clear();
+  total_ = 0;
+  counts_.clear();
 }
 
 NullAudioDevice::Voice* NullAudioDevice::Find(VoiceId id) {

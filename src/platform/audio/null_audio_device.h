@@ -1,9 +1,14 @@
 // A sound device that plays nothing but keeps time: a voice "plays" for its
-// clip's length divided by its pitch (forever when looping). It records every
-// start, so tests can see what the game played.
+// clip's length divided by its pitch (forever when looping). It counts every
+// start, per clip and in all, and keeps the last few in full, so tests can see
+// what the game played while a long headless run stays the same size.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -15,10 +20,28 @@ class NullAudioDevice : public AudioDevice, public EngineSystem {
  public:
   struct PlayRecord {
     std::string clip;
-    float pitch;
-    float volume;
-    bool loop;
-    double time;  // device time when it started
+    float pitch = 1;
+    float volume = 1;
+    bool loop = false;
+    double time = 0;  // device time when it started
+  };
+
+  // The last kKept plays, oldest first.
+  class RecentPlays {
+   public:
+    static constexpr size_t kKept = 32;
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const PlayRecord& operator[](size_t i) const { return ring_[(first_ + i) % kKept]; }
+    const PlayRecord& back() const { return (*this)[count_ - 1]; }
+
+   private:
+    friend class NullAudioDevice;
+    PlayRecord& Push();
+    void Clear() { first_ = count_ = 0; }
+    std::array<PlayRecord, kKept> ring_;
+    size_t first_ = 0;
+    size_t count_ = 0;
   };
 
   VoiceId Play(const AudioClipRef& clip, float pitch, float volume, bool loop) override;
@@ -33,8 +56,11 @@ class NullAudioDevice : public AudioDevice, public EngineSystem {
   void FrameBegin(Engine& engine) override { Advance(engine.GetClock().UnscaledDeltaTime()); }
   void Advance(double seconds) { now_ += seconds; }
 
-  const std::vector<PlayRecord>& Plays() const { return plays_; }
-  void ClearPlays() { plays_.clear(); }
+  const RecentPlays& Plays() const { return recent_; }
+  uint64_t PlayCount() const { return total_; }
+  uint64_t PlayCount(std::string_view clip) const;
+  // Forgets the plays and their counts (not the voices still sounding).
+  void ClearPlays();
 
  private:
   struct Voice {
@@ -51,7 +77,9 @@ class NullAudioDevice : public AudioDevice, public EngineSystem {
   double now_ = 0;
   VoiceId next_ = 1;
   std::vector<Voice> voices_;
-  std::vector<PlayRecord> plays_;
+  RecentPlays recent_;
+  uint64_t total_ = 0;
+  std::map<std::string, uint64_t, std::less<>> counts_;  // as many as the game has clips
 };
 
 }  // namespace md

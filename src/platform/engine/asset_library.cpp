@@ -1,10 +1,8 @@
 #include "platform/engine/asset_library.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/engine/asset_files.h"
 #include "platform/engine/engine.h"
 
 namespace md {
@@ -17,13 +15,10 @@ struct AssetLibrary::Source {
 };
 
 // Builds the object tree of one file and binds its references.
-class AssetLibrary::Loader : public LoadContext {
+class AssetLibrary::Loader : public AssetLoadContext {
  public:
   Loader(AssetLibrary& library, bool isScene) : library_(library), isScene_(isScene) {}
 
-  void Fail(const AssetValue& at, std::string_view message) override {
-    if (error_.empty()) error_ = at.Where() + ": " + std::string(message);
-  }
   void DeferReference(const AssetValue& at,
                       std::function<bool(GameObject*, std::string*)> bind) override {
     pending_.push_back({at, std::move(bind)});
@@ -32,17 +27,17 @@ class AssetLibrary::Loader : public LoadContext {
     return library_.FindAsset(kind, name);
   }
 
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
   void AddRoot(GameObject* root) { roots_.push_back(root); }
 
-  GameObject* BuildObject(const AssetValue& node, GameObject* parent, const std::string& fallbackName) {
-    if (!node.IsObject()) return Fail(node, "expected an object, found " + node.TypeName()), nullptr;
-    static const char* kKeys[] = {"name",  "active",     "layer",    "tag",     "position",
-                                  "rotation", "scale",   "components", "children", "template"};
-    for (const std::string& key : node.Keys())
-      if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
-        return Fail(node.Get(key), "unknown key \"" + key + "\""), nullptr;
+  GameObject* BuildObject(const AssetValue& node, GameObject* parent,
+                          const std::string& fallbackName) {
+    if (!node.IsObject())
+      return Fail(node, "expected an object, found " + node.TypeName()), nullptr;
+    if (!CheckKeys(node,
+                   {"name", "active", "layer", "tag", "position", "rotation", "scale", "components",
+                    "children", "template"},
+                   *this))
+      return nullptr;
 
     Engine& engine = library_.engine_;
     GameObject* object = nullptr;
@@ -50,10 +45,9 @@ class AssetLibrary::Loader : public LoadContext {
     if (isInstance) {
       AssetValue t = node.Get("template");
       if (!t.IsString()) return Fail(t, "expected a template name"), nullptr;
-      std::string buildError;
-      if (!library_.BuildTemplate(t.AsString(), &buildError))
-        return Fail(t, buildError), nullptr;
-      object = engine.InstantiateAsTemplate(*library_.templates_.at(t.AsString()), parent);
+      GameObject* source = UseTemplate(t, t.AsString());
+      if (!source) return nullptr;
+      object = engine.InstantiateAsTemplate(*source, parent);
     } else {
       object = engine.CreateTemplateObject(fallbackName, parent);
     }
@@ -113,9 +107,8 @@ class AssetLibrary::Loader : public LoadContext {
         if (!target) return Fail(p.at, "no object \"" + p.at.AsString() + "\" in this file"), false;
       } else if (p.at.IsObject() && p.at.Has("template") && p.at.Size() == 1 &&
                  p.at.Get("template").IsString()) {
-        std::string name = p.at.Get("template").AsString(), buildError;
-        if (!library_.BuildTemplate(name, &buildError)) return Fail(p.at, buildError), false;
-        target = library_.templates_.at(name);
+        target = UseTemplate(p.at, p.at.Get("template").AsString());
+        if (!target) return false;
       } else {
         return Fail(p.at, "expected a reference (a path or {\"template\": name}), found " +
                               p.at.TypeName()),
@@ -132,6 +125,19 @@ class AssetLibrary::Loader : public LoadContext {
     AssetValue at;
     std::function<bool(GameObject*, std::string*)> bind;
   };
+
+  // Template `name`, built if need be. A fault inside it already names its
+  // own file and place, so it stands as it is rather than under `at`.
+  GameObject* UseTemplate(const AssetValue& at, const std::string& name) {
+    std::string why;
+    bool inside = false;
+    if (library_.BuildTemplate(name, &why, &inside)) return library_.templates_.at(name);
+    if (inside)
+      FailWith(why);
+    else
+      Fail(at, why);
+    return nullptr;
+  }
 
   bool LoadComponents(const AssetValue& list, GameObject& object, bool isInstance) {
     if (!list.IsArray()) return Fail(list, "expected a list of components"), false;
@@ -190,7 +196,6 @@ class AssetLibrary::Loader : public LoadContext {
 
   AssetLibrary& library_;
   bool isScene_;
-  std::string error_;
   std::vector<GameObject*> roots_;
   std::vector<Pending> pending_;
 };
@@ -198,7 +203,7 @@ class AssetLibrary::Loader : public LoadContext {
 AssetLibrary::AssetLibrary(Engine& engine) : engine_(engine) {}
 AssetLibrary::~AssetLibrary() = default;
 
-bool AssetLibrary::BuildTemplate(const std::string& name, std::string* error) {
+bool AssetLibrary::BuildTemplate(const std::string& name, std::string* error, bool* inside) {
   if (templates_.count(name)) return true;
   auto source = sources_.find(name);
   if (source == sources_.end() || source->second->isScene) {
@@ -218,6 +223,7 @@ bool AssetLibrary::BuildTemplate(const std::string& name, std::string* error) {
   building_.pop_back();
   if (!ok) {
     *error = loader.Error();
+    if (inside) *inside = true;
     return false;
   }
   templates_[name] = root;
@@ -233,16 +239,18 @@ bool AssetLibrary::AddTemplate(std::string name, std::string_view jsonText, std:
 
 bool AssetLibrary::AddScene(std::string name, std::string_view jsonText, std::string* error) {
   auto doc = AssetDocument::Parse("scenes/" + name + ".json", jsonText, error);
-  if (!doc) return false;
-  AssetValue root = doc->Root();
+  return doc && AddSceneDocument(std::move(name), *doc, error);
+}
+
+bool AssetLibrary::AddSceneDocument(std::string name, const AssetDocument& doc,
+                                    std::string* error) {
+  AssetValue root = doc.Root();
   Loader loader(*this, true);
   if (!root.IsObject()) {
     loader.Fail(root, "expected {\"objects\": [...]}");
-  } else {
-    for (const std::string& key : root.Keys())
-      if (key != "objects") loader.Fail(root.Get(key), "unknown key \"" + key + "\"");
+  } else if (CheckKeys(root, {"objects"}, loader)) {
     AssetValue objects = root.Get("objects");
-    if (!loader.Failed() && !objects.IsArray()) loader.Fail(objects, "expected a list of objects");
+    if (!objects.IsArray()) loader.Fail(objects, "expected a list of objects");
     std::vector<GameObject*> roots;
     for (size_t i = 0; !loader.Failed() && i < objects.Size(); ++i) {
       GameObject* o = loader.BuildObject(objects.At(i), nullptr, "Object");
@@ -262,51 +270,25 @@ bool AssetLibrary::AddScene(std::string name, std::string_view jsonText, std::st
 
 bool AssetLibrary::LoadDirectory(const std::string& assetDir, std::string* error) {
   directory_ = assetDir;
-  std::error_code ec;
-  if (!fs::is_directory(assetDir, ec)) {
-    *error = assetDir + ": no such asset folder";
-    return false;
-  }
+  if (!RequireAssetFolder(assetDir, "asset folder", error)) return false;
   // Read every file first so templates can refer to each other in any order.
-  std::vector<std::pair<std::string, std::string>> scenes;  // name, path
   fs::path templatesDir = fs::path(assetDir) / "templates";
-  if (fs::is_directory(templatesDir, ec)) {
-    std::vector<fs::path> files;
-    for (auto& entry : fs::recursive_directory_iterator(templatesDir))
-      if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-      std::string name = fs::relative(file, templatesDir).replace_extension().generic_string();
-      auto doc = AssetDocument::ParseFile(file.string(), error);
-      if (!doc) return false;
-      sources_[name] = std::make_unique<Source>(Source{doc, false});
-    }
+  std::vector<fs::path> files;
+  if (!ListAssetFiles(templatesDir, ".json", true, &files, error)) return false;
+  for (const fs::path& file : files) {
+    auto doc = AssetDocument::ParseFile(file.string(), error);
+    if (!doc) return false;
+    sources_[AssetName(file, templatesDir)] = std::make_unique<Source>(Source{doc, false});
   }
   for (auto& [name, source] : sources_)
     if (!source->isScene && !BuildTemplate(name, error)) return false;
 
   fs::path scenesDir = fs::path(assetDir) / "scenes";
-  if (fs::is_directory(scenesDir, ec)) {
-    std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(scenesDir))
-      if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-      std::string text;
-      {
-        auto doc = AssetDocument::ParseFile(file.string(), error);
-        if (!doc) return false;
-      }
-      std::ifstream in(file, std::ios::binary);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      std::string name = file.stem().string();
-      if (!AddScene(name, text, error)) {
-        // Name the real file in the message rather than the logical one.
-        std::string logical = "scenes/" + name + ".json";
-        if (error->rfind(logical, 0) == 0) *error = file.string() + error->substr(logical.size());
-        return false;
-      }
-    }
+  if (!ListAssetFiles(scenesDir, ".json", false, &files, error)) return false;
+  for (const fs::path& file : files) {
+    // Parsed under the real file's name, so every fault names it.
+    auto doc = AssetDocument::ParseFile(file.string(), error);
+    if (!doc || !AddSceneDocument(file.stem().string(), *doc, error)) return false;
   }
   return true;
 }

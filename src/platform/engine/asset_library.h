@@ -30,6 +30,7 @@
 
 namespace md {
 
+class AssetDocument;
 class Engine;
 class GameObject;
 
@@ -39,7 +40,9 @@ class AssetLibrary {
   ~AssetLibrary();
 
   // Loads every template and scene under `assetDir`. On the first fault,
-  // returns false and sets `error`.
+  // returns false and sets `error` to one line naming the file: the JSON path,
+  // line and column of a bad value, or the system's reason when a file or
+  // folder cannot be read.
   bool LoadDirectory(const std::string& assetDir, std::string* error);
   bool AddTemplate(std::string name, std::string_view jsonText, std::string* error);
   bool AddScene(std::string name, std::string_view jsonText, std::string* error);
@@ -60,7 +63,9 @@ class AssetLibrary {
  private:
   struct Source;
   class Loader;
-  bool BuildTemplate(const std::string& name, std::string* error);
+  // `inside` becomes true when the fault lies within the template's own file.
+  bool BuildTemplate(const std::string& name, std::string* error, bool* inside = nullptr);
+  bool AddSceneDocument(std::string name, const AssetDocument& doc, std::string* error);
 
   Engine& engine_;
   std::string directory_;

@@ -39,6 +39,12 @@ class AssetValue {
   const std::string& File() const;
   const std::string& Path() const { return path_; }  // JSON pointer, "" for the root
   std::string Where() const;  // "file: /path"
+  // Where the value starts in its file's text, "line 3, column 14" (1-based,
+  // columns in bytes). A value that is absent reads as where the nearest
+  // enclosing value starts; empty without a file.
+  std::string Position() const;
+  // The one line every loading fault reads as: "file: /path: message (line 3, column 14)".
+  std::string Fault(std::string_view message) const;
   std::string TypeName() const;
 
  private:
@@ -54,9 +60,12 @@ class AssetValue {
 // A parsed asset file.
 class AssetDocument : public std::enable_shared_from_this<AssetDocument> {
  public:
-  // Parses `text`; on failure returns null and sets `error` to "file: message".
+  // Parses `text`; on failure returns null and sets `error` to
+  // "file: not valid JSON: reason (line L, column C)".
   static std::shared_ptr<AssetDocument> Parse(std::string file, std::string_view text,
                                               std::string* error);
+  // Reads and parses a file; a file that cannot be read sets `error` to
+  // "path: the system's reason".
   static std::shared_ptr<AssetDocument> ParseFile(const std::string& path, std::string* error);
   ~AssetDocument();
 
@@ -67,6 +76,7 @@ class AssetDocument : public std::enable_shared_from_this<AssetDocument> {
   AssetDocument() = default;
   friend class AssetValue;
   std::string file_;
+  std::string text_;  // kept for the positions of faults found after parsing
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

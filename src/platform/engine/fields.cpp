@@ -64,6 +64,35 @@ bool BindComponentRef(GameObject* target, const std::type_info&, std::string_vie
   return false;
 }
 
+void AssetLoadContext::Fail(const AssetValue& at, std::string_view message) {
+  if (error_.empty()) error_ = at.Fault(message);
+}
+
+void AssetLoadContext::DeferReference(const AssetValue& at,
+                                      std::function<bool(GameObject*, std::string*)>) {
+  Fail(at, what_ + " cannot refer to objects");
+}
+
+const void* AssetLoadContext::FindAsset(std::string_view, std::string_view) {
+  return nullptr;
+}
+
+bool CheckKeys(const AssetValue& v, std::initializer_list<std::string_view> allowed,
+               LoadContext& ctx) {
+  for (const std::string& key : v.Keys())
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      return ctx.Fail(v.Get(key), "unknown key \"" + key + "\""), false;
+  return true;
+}
+
+namespace field_detail {
+std::string ExpectedName(std::string_view noun) {
+  bool vowel =
+      !noun.empty() && std::string_view("aeiou").find(noun.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(noun) + " name";
+}
+}  // namespace field_detail
+
 bool LoadFields(const std::vector<FieldInfo>& fields, void* owner, const AssetValue& v,
                 LoadContext& ctx, std::initializer_list<std::string_view> ignored) {
   for (const std::string& key : v.Keys()) {

@@ -10,8 +10,12 @@
 // asset kinds by specialising FieldTraits.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,6 +47,35 @@ class LoadContext {
   // null when there is none.
   virtual const void* FindAsset(std::string_view kind, std::string_view name) = 0;
 };
+
+// The usual context: keeps the first fault as one line naming the file, the
+// JSON path, the line and the column. Files that cannot hold object
+// references (models, clips, sound recipes) use it as it is; loaders with more
+// to offer override the reference and asset hooks.
+class AssetLoadContext : public LoadContext {
+ public:
+  // `what` names the files in the fault for a stray reference ("models").
+  explicit AssetLoadContext(std::string_view what = "these files") : what_(what) {}
+  void Fail(const AssetValue& at, std::string_view message) override;
+  void DeferReference(const AssetValue& at,
+                      std::function<bool(GameObject*, std::string*)> bind) override;
+  const void* FindAsset(std::string_view kind, std::string_view name) override;
+
+  // Keeps a fault that another file's loading already put into words.
+  void FailWith(std::string line) {
+    if (error_.empty()) error_ = std::move(line);
+  }
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::string what_;
+  std::string error_;
+};
+
+// Fails at the first key of object `v` that is not in `allowed`.
+bool CheckKeys(const AssetValue& v, std::initializer_list<std::string_view> allowed,
+               LoadContext& ctx);
 
 class RefVisitor {
  public:
@@ -227,6 +260,62 @@ struct FieldTraits<std::vector<E>> {
   }
 };
 
+// Values under names of the author's choosing, an object of name -> value
+// ({"_Emission": 0.5}), as a material's float and colour properties are.
+template <class V>
+struct FieldTraits<std::map<std::string, V, std::less<>>> {
+  static constexpr bool kHasRefs = false;
+  static_assert(!FieldTraits<V>::kHasRefs, "named values hold no object references");
+  static bool Load(std::map<std::string, V, std::less<>>& out, const AssetValue& v,
+                   LoadContext& ctx) {
+    if (!v.IsObject()) return ctx.Fail(v, "expected {name: value}, found " + v.TypeName()), false;
+    out.clear();
+    for (const std::string& key : v.Keys())
+      if (!FieldTraits<V>::Load(out[key], v.Get(key), ctx)) return false;
+    return true;
+  }
+  static void VisitRefs(std::map<std::string, V, std::less<>>&, RefVisitor&) {}
+};
+
+// A text fixed at compile time, so an asset kind's names can be template
+// arguments: NamedAssetTraits<ModelRef, "model", "model">.
+template <size_t N>
+struct AssetKindText {
+  constexpr AssetKindText(const char (&s)[N]) { std::copy_n(s, N, text); }
+  char text[N];
+};
+
+namespace field_detail {
+std::string ExpectedName(std::string_view noun);  // "a model name", "an animation clip name"
+}
+
+// A field that names a shared asset of a kind a later layer registers with
+// the asset library ("clip", "material", "model", "sprite", ...). Null stays
+// empty; a name that resolves to nothing fails at the field, so every kind's
+// fault reads the same: "<file>: <path>: no <noun> called "x"". The library's
+// lookup for `kind` returns a `const Ref*`.
+//
+//   template <> struct FieldTraits<ModelRef> : NamedAssetTraits<ModelRef, "model", "model"> {};
+template <class Ref, AssetKindText kind, AssetKindText noun>
+struct NamedAssetTraits {
+  static constexpr bool kHasRefs = false;
+  static bool Load(Ref& out, const AssetValue& v, LoadContext& ctx) {
+    out = nullptr;
+    if (v.IsNull()) return true;
+    if (!v.IsString())
+      return ctx.Fail(v, "expected " + field_detail::ExpectedName(noun.text) + ", found " +
+                             v.TypeName()),
+             false;
+    auto* found = static_cast<const Ref*>(ctx.FindAsset(kind.text, v.AsString()));
+    if (!found)
+      return ctx.Fail(v, "no " + std::string(noun.text) + " called \"" + v.AsString() + "\""),
+             false;
+    out = *found;
+    return true;
+  }
+  static void VisitRefs(Ref&, RefVisitor&) {}
+};
+
 // One authored field of a component or record. `Root` is the pointer type the
 // callbacks receive (Component for components, the record itself otherwise).
 struct FieldInfo {
@@ -240,8 +329,11 @@ class FieldListBuilder {
  public:
   explicit FieldListBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
 
-  template <class M>
-  FieldListBuilder& Field(std::string name, M Owner::*member) {
+  // `member` may belong to a base of Owner, so a record can extend a plain
+  // struct of defaults (a model part extends the primitive's parameters).
+  template <class M, class Base>
+  requires std::is_base_of_v<Base, Owner> FieldListBuilder& Field(std::string name,
+                                                                  M Base::*member) {
     FieldInfo info;
     info.name = std::move(name);
     info.load = [member](void* p, const AssetValue& v, LoadContext& ctx) {

@@ -58,18 +58,6 @@ class Material {
 // A material field holds a material name; the "material" asset kind resolves
 // it. A name that resolves to nothing is a loading error.
 template <>
-struct FieldTraits<MaterialRef> {
-  static constexpr bool kHasRefs = false;
-  static bool Load(MaterialRef& out, const AssetValue& v, LoadContext& ctx) {
-    out = nullptr;
-    if (v.IsNull()) return true;
-    if (!v.IsString()) return ctx.Fail(v, "expected a material name, found " + v.TypeName()), false;
-    auto* found = static_cast<const MaterialRef*>(ctx.FindAsset("material", v.AsString()));
-    if (!found) return ctx.Fail(v, "no material called \"" + v.AsString() + "\""), false;
-    out = *found;
-    return true;
-  }
-  static void VisitRefs(MaterialRef&, RefVisitor&) {}
-};
+struct FieldTraits<MaterialRef> : NamedAssetTraits<MaterialRef, "material", "material"> {};
 
 }  // namespace md

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
+#include "platform/engine/asset_files.h"
 #include "platform/engine/asset_library.h"
 #include "platform/engine/asset_value.h"
+#include "platform/render/image.h"
 
 namespace md {
 
@@ -43,34 +44,78 @@ struct RenderAssets::Source {
 
 namespace {
 
-// Collects the first fault of a parse; models hold no object references.
-class ParseContext : public LoadContext {
- public:
-  void Fail(const AssetValue& at, std::string_view message) override {
-    if (error.empty()) error = at.Where() + ": " + std::string(message);
+// A material as authored: the plain flags load straight into the material,
+// the rest is checked and applied once it has loaded.
+struct MaterialSource : Material {
+  Color color;
+  std::string textureName;
+  std::map<std::string, float, std::less<>> floats;
+  std::map<std::string, Color, std::less<>> colors;
+
+  static void Describe(FieldListBuilder<MaterialSource>& f) {
+    f.Field("shader", &MaterialSource::shader)
+        .Field("color", &MaterialSource::color)
+        .Field("texture", &MaterialSource::textureName)
+        .Field("transparent", &MaterialSource::transparent)
+        .Field("additive", &MaterialSource::additive)
+        .Field("curved", &MaterialSource::curved)
+        .Field("fog", &MaterialSource::fog)
+        .Field("doubleSided", &MaterialSource::doubleSided)
+        .Field("floats", &MaterialSource::floats)
+        .Field("colors", &MaterialSource::colors);
   }
-  void DeferReference(const AssetValue& at,
-                      std::function<bool(GameObject*, std::string*)>) override {
-    Fail(at, "models cannot refer to scene objects");
-  }
-  const void* FindAsset(std::string_view, std::string_view) override { return nullptr; }
-  bool Failed() const { return !error.empty(); }
-  std::string error;
 };
 
-bool CheckKeys(const AssetValue& v, std::initializer_list<std::string_view> allowed,
-               ParseContext& ctx) {
-  for (const std::string& key : v.Keys())
-    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-      return ctx.Fail(v.Get(key), "unknown key \"" + key + "\""), false;
-  return true;
-}
+struct RepeatSource {
+  int count = 1;
+  Vec3 step;
+  static void Describe(FieldListBuilder<RepeatSource>& f) {
+    f.Field("count", &RepeatSource::count).Field("step", &RepeatSource::step);
+  }
+};
 
-template <class T>
-bool Optional(const AssetValue& obj, std::string_view key, T& out, ParseContext& ctx) {
-  if (!obj.Has(key)) return true;
-  return FieldTraits<T>::Load(out, obj.Get(key), ctx);
-}
+// A part as authored: the primitive's own parameters and defaults, and its
+// placement, look and repetition.
+struct PartSource : PrimitiveParams {
+  std::string shapeName;
+  std::string model;
+  MaterialRef material;
+  Color color;
+  Vec3 position, rotation, scale = Vec3::One();
+  RepeatSource repeat;
+
+  static void Describe(FieldListBuilder<PartSource>& f) {
+    f.Field("shape", &PartSource::shapeName)
+        .Field("model", &PartSource::model)
+        .Field("size", &PartSource::size)
+        .Field("radius", &PartSource::radius)
+        .Field("radiusTop", &PartSource::radiusTop)
+        .Field("height", &PartSource::height)
+        .Field("bevel", &PartSource::bevel)
+        .Field("segments", &PartSource::segments)
+        .Field("rings", &PartSource::rings)
+        .Field("uvScale", &PartSource::uvScale)
+        .Field("color", &PartSource::color)
+        .Field("material", &PartSource::material)
+        .Field("position", &PartSource::position)
+        .Field("rotation", &PartSource::rotation)
+        .Field("scale", &PartSource::scale)
+        .Field("repeat", &PartSource::repeat);
+  }
+};
+
+// Model and material files name materials; everything else is theirs alone.
+class ModelContext : public AssetLoadContext {
+ public:
+  using Lookup = std::function<const void*(std::string_view, std::string_view)>;
+  explicit ModelContext(Lookup lookup) : AssetLoadContext("models"), lookup_(std::move(lookup)) {}
+  const void* FindAsset(std::string_view kind, std::string_view name) override {
+    return kind == "material" ? lookup_(kind, name) : nullptr;
+  }
+
+ private:
+  Lookup lookup_;
+};
 
 }  // namespace
 
@@ -91,77 +136,56 @@ RenderAssets::RenderAssets() {
 
 RenderAssets::~RenderAssets() = default;
 
+const void* RenderAssets::FindAsset(std::string_view kind, std::string_view name) const {
+  if (kind == "model") {
+    auto it = models_.find(name);
+    return it == models_.end() ? nullptr : &it->second;
+  }
+  if (kind == "material") {
+    auto it = materials_.find(name);
+    return it == materials_.end() ? nullptr : &it->second;
+  }
+  return nullptr;
+}
+
 bool RenderAssets::AddMaterials(std::string_view jsonText, std::string* error,
                                 const std::string& file) {
   auto doc = AssetDocument::Parse(file, jsonText, error);
   if (!doc) return false;
-  ParseContext ctx;
+  ModelContext ctx([this](std::string_view k, std::string_view n) { return FindAsset(k, n); });
+  auto fail = [&] { return *error = ctx.Error(), false; };
   AssetValue root = doc->Root();
-  if (!root.IsObject() || !root.Get("materials").IsObject()) {
-    *error = file + ": expected {\"materials\": {name: material}}";
-    return false;
-  }
-  if (!CheckKeys(root, {"materials"}, ctx)) return *error = ctx.error, false;
+  if (!root.IsObject() || !root.Get("materials").IsObject())
+    return ctx.Fail(root, "expected {\"materials\": {name: material}}"), fail();
+  if (!CheckKeys(root, {"materials"}, ctx)) return fail();
   AssetValue list = root.Get("materials");
   for (const std::string& name : list.Keys()) {
     AssetValue v = list.Get(name);
-    if (!v.IsObject()) return *error = v.Where() + ": expected a material object", false;
-    if (!CheckKeys(v,
-                   {"shader", "color", "texture", "transparent", "additive", "curved", "fog",
-                    "doubleSided", "floats", "colors"},
-                   ctx))
-      return *error = ctx.error, false;
-    auto m = std::make_shared<Material>();
-    m->name = name;
-    Color color;
-    std::string texture;
-    bool ok = Optional(v, "shader", m->shader, ctx) && Optional(v, "color", color, ctx) &&
-              Optional(v, "texture", texture, ctx) &&
-              Optional(v, "transparent", m->transparent, ctx) &&
-              Optional(v, "additive", m->additive, ctx) && Optional(v, "curved", m->curved, ctx) &&
-              Optional(v, "fog", m->fog, ctx) && Optional(v, "doubleSided", m->doubleSided, ctx);
-    if (!ok) return *error = ctx.error, false;
+    if (!v.IsObject())
+      return ctx.Fail(v, "expected a material object, found " + v.TypeName()), fail();
+    MaterialSource source;
+    if (!LoadFields(RecordFields<MaterialSource>(), &source, v, ctx)) return fail();
     static const char* kShaders[] = {"lit", "unlit", "sky", "particle", "shadow"};
     if (std::none_of(std::begin(kShaders), std::end(kShaders),
-                     [&](const char* s) { return m->shader == s; }))
-      return *error = v.Get("shader").Where() + ": unknown shader \"" + m->shader + "\"", false;
-    m->SetColor(color);
-    if (!texture.empty()) {
-      if (texture.rfind("generated:", 0) == 0) {
-        m->texture = MakeGeneratedTexture(texture.substr(10));
-        if (!m->texture)
-          return *error = v.Get("texture").Where() + ": unknown generated texture", false;
-      } else {
-        std::string path = (fs::path(directory_) / texture).string();
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-        Image img;
-        std::string why;
-        if (!in || !DecodePicture(bytes.data(), bytes.size(), 4096, 4096, &img, &why))
-          return *error = v.Get("texture").Where() + ": " + path + ": " +
-                          (why.empty() ? "cannot read" : why),
-                 false;
-        m->texture = Texture::FromImage(std::move(img));
-      }
-    }
-    if (v.Has("floats")) {
-      AssetValue f = v.Get("floats");
-      if (!f.IsObject()) return *error = f.Where() + ": expected {name: number}", false;
-      for (const std::string& key : f.Keys()) {
-        float x = 0;
-        if (!FieldTraits<float>::Load(x, f.Get(key), ctx)) return *error = ctx.error, false;
-        m->SetFloat(key, x);
-      }
-    }
-    if (v.Has("colors")) {
-      AssetValue c = v.Get("colors");
-      if (!c.IsObject()) return *error = c.Where() + ": expected {name: colour}", false;
-      for (const std::string& key : c.Keys()) {
-        Color x;
-        if (!FieldTraits<Color>::Load(x, c.Get(key), ctx)) return *error = ctx.error, false;
-        m->SetColor(key, x);
-      }
+                     [&](const char* s) { return source.shader == s; }))
+      return ctx.Fail(v.Get("shader"), "unknown shader \"" + source.shader + "\""), fail();
+    auto m = std::make_shared<Material>(static_cast<const Material&>(source));
+    m->name = name;
+    m->SetColor(source.color);
+    for (const auto& [key, x] : source.floats) m->SetFloat(key, x);
+    for (const auto& [key, x] : source.colors) m->SetColor(key, x);
+    const std::string& texture = source.textureName;
+    if (texture.rfind("generated:", 0) == 0) {
+      m->texture = MakeGeneratedTexture(texture.substr(10));
+      if (!m->texture) return ctx.Fail(v.Get("texture"), "unknown generated texture"), fail();
+    } else if (!texture.empty()) {
+      std::string path = (fs::path(directory_) / texture).string(), bytes, why;
+      Image img;
+      if (!ReadAssetFile(path, &bytes, &why)) return ctx.Fail(v.Get("texture"), why), fail();
+      if (!DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 4096, 4096,
+                         &img, &why))
+        return ctx.Fail(v.Get("texture"), path + ": " + why), fail();
+      m->texture = Texture::FromImage(std::move(img));
     }
     materials_[name] = m;
   }
@@ -184,7 +208,7 @@ void RenderAssets::AddMaterial(const std::string& name, MaterialRef material) {
   materials_[name] = material;
 }
 
-bool RenderAssets::Build(const std::string& name, std::string* error) {
+bool RenderAssets::Build(const std::string& name, std::string* error, bool* inside) {
   if (models_.count(name)) return true;
   auto src = sources_.find(name);
   if (src == sources_.end()) return *error = "no model called \"" + name + "\"", false;
@@ -196,14 +220,20 @@ bool RenderAssets::Build(const std::string& name, std::string* error) {
     ~Pop() { v.pop_back(); }
   } pop{building_};
 
-  ParseContext ctx;
+  ModelContext ctx([this](std::string_view k, std::string_view n) { return FindAsset(k, n); });
+  auto fail = [&] {
+    if (inside) *inside = true;
+    return *error = ctx.Error(), false;
+  };
   AssetValue root = src->second->doc->Root();
-  if (!root.IsObject()) return *error = root.Where() + ": expected a model object", false;
-  if (!CheckKeys(root, {"material", "parts"}, ctx)) return *error = ctx.error, false;
-  std::string defaultMaterial = "default";
-  if (!Optional(root, "material", defaultMaterial, ctx)) return *error = ctx.error, false;
+  if (!root.IsObject()) return ctx.Fail(root, "expected a model object"), fail();
+  if (!CheckKeys(root, {"material", "parts"}, ctx)) return fail();
+  MaterialRef defaultMaterial = FindMaterial("default");
+  if (root.Has("material") &&
+      !FieldTraits<MaterialRef>::Load(defaultMaterial, root.Get("material"), ctx))
+    return fail();
   AssetValue parts = root.Get("parts");
-  if (!parts.IsArray()) return *error = root.Where() + ": a model needs a list of \"parts\"", false;
+  if (!parts.IsArray()) return ctx.Fail(parts, "a model needs a list of \"parts\""), fail();
 
   // Parts are merged per material, in the order materials first appear.
   std::vector<std::pair<MaterialRef, MeshData>> merged;
@@ -213,77 +243,48 @@ bool RenderAssets::Build(const std::string& name, std::string* error) {
     merged.emplace_back(m, MeshData{});
     return merged.back().second;
   };
-  auto resolveMaterial = [&](const AssetValue& at, const std::string& matName) -> MaterialRef {
-    MaterialRef m = FindMaterial(matName);
-    if (!m) ctx.Fail(at, "no material called \"" + matName + "\"");
-    return m;
-  };
 
   for (size_t i = 0; i < parts.Size(); ++i) {
     AssetValue p = parts.At(i);
-    if (!p.IsObject()) return *error = p.Where() + ": expected a part object", false;
-    if (!CheckKeys(
-            p,
-            {"shape", "model", "size", "radius", "radiusTop", "height", "bevel", "segments",
-             "rings", "uvScale", "color", "material", "position", "rotation", "scale", "repeat"},
-            ctx))
-      return *error = ctx.error, false;
-    Vec3 position, rotation, scale = Vec3::One();
-    Color color;
-    std::string materialName = defaultMaterial;
-    bool ok = Optional(p, "position", position, ctx) && Optional(p, "rotation", rotation, ctx) &&
-              Optional(p, "scale", scale, ctx) && Optional(p, "color", color, ctx) &&
-              Optional(p, "material", materialName, ctx);
-    if (!ok) return *error = ctx.error, false;
-    int count = 1;
-    Vec3 step;
-    if (p.Has("repeat")) {
-      AssetValue r = p.Get("repeat");
-      if (!r.IsObject() || !CheckKeys(r, {"count", "step"}, ctx) ||
-          !Optional(r, "count", count, ctx) || !Optional(r, "step", step, ctx))
-        return *error =
-                   ctx.error.empty() ? r.Where() + ": expected {\"count\", \"step\"}" : ctx.error,
-               false;
-      if (count < 1 || count > 1000)
-        return *error = r.Get("count").Where() + ": count must be 1 to 1000", false;
-    }
-
+    if (!p.IsObject()) return ctx.Fail(p, "expected a part object, found " + p.TypeName()), fail();
+    PartSource part;
+    if (!LoadFields(RecordFields<PartSource>(), &part, p, ctx)) return fail();
     if (p.Has("model") == p.Has("shape"))
-      return *error = p.Where() + ": a part has either a \"shape\" or a \"model\"", false;
-    for (int k = 0; k < count; ++k) {
-      Mat4 m = Mat4::TRS(position + step * static_cast<float>(k), Quat::FromEuler(rotation), scale);
-      if (p.Has("model")) {
-        std::string sub;
-        if (!FieldTraits<std::string>::Load(sub, p.Get("model"), ctx))
-          return *error = ctx.error, false;
-        std::string why;
-        if (!Build(sub, &why)) return *error = p.Get("model").Where() + ": " + why, false;
-        const ModelRef& inner = models_.at(sub);
-        // An explicit material on an included model replaces all of its own.
-        MaterialRef over =
-            p.Has("material") ? resolveMaterial(p.Get("material"), materialName) : nullptr;
-        if (ctx.Failed()) return *error = ctx.error, false;
-        for (const SubMesh& s : inner->parts)
-          meshFor(over ? over : s.material).Append(s.mesh, m, color);
-        continue;
+      return ctx.Fail(p, "a part has either a \"shape\" or a \"model\""), fail();
+    const RepeatSource& repeat = part.repeat;
+    if (repeat.count < 1 || repeat.count > 1000)
+      return ctx.Fail(p.Get("repeat").Get("count"), "count must be 1 to 1000"), fail();
+    // An explicit material on an included model replaces all of its own.
+    MaterialRef material = p.Has("material") ? part.material : nullptr;
+
+    const ModelRef* inner = nullptr;
+    if (p.Has("model")) {
+      std::string why;
+      bool nested = false;
+      if (!Build(part.model, &why, &nested)) {
+        if (nested)
+          ctx.FailWith(why);  // the fault lies in that model's own file, which it names
+        else
+          ctx.Fail(p.Get("model"), why);
+        return fail();
       }
-      std::string shapeName;
-      PrimitiveParams prim;
-      if (!FieldTraits<std::string>::Load(shapeName, p.Get("shape"), ctx))
-        return *error = ctx.error, false;
-      if (!ParsePrimitiveShape(shapeName, &prim.shape))
-        return *error = p.Get("shape").Where() + ": unknown shape \"" + shapeName + "\"", false;
-      ok = Optional(p, "size", prim.size, ctx) && Optional(p, "radius", prim.radius, ctx) &&
-           Optional(p, "radiusTop", prim.radiusTop, ctx) &&
-           Optional(p, "height", prim.height, ctx) && Optional(p, "bevel", prim.bevel, ctx) &&
-           Optional(p, "segments", prim.segments, ctx) && Optional(p, "rings", prim.rings, ctx) &&
-           Optional(p, "uvScale", prim.uvScale, ctx);
-      if (!ok) return *error = ctx.error, false;
-      if (prim.segments < 3 || prim.segments > 64)
-        return *error = p.Where() + ": segments must be 3 to 64", false;
-      MaterialRef mat = resolveMaterial(p.Has("material") ? p.Get("material") : root, materialName);
-      if (!mat) return *error = ctx.error, false;
-      meshFor(mat).Append(MakePrimitive(prim, color), m);
+      inner = &models_.at(part.model);
+    } else {
+      if (!ParsePrimitiveShape(part.shapeName, &part.shape))
+        return ctx.Fail(p.Get("shape"), "unknown shape \"" + part.shapeName + "\""), fail();
+      if (part.segments < 3 || part.segments > 64)
+        return ctx.Fail(p.Get("segments"), "segments must be 3 to 64"), fail();
+      if (!material) material = defaultMaterial;
+    }
+    for (int k = 0; k < repeat.count; ++k) {
+      Mat4 m = Mat4::TRS(part.position + repeat.step * static_cast<float>(k),
+                         Quat::FromEuler(part.rotation), part.scale);
+      if (inner) {
+        for (const SubMesh& s : (*inner)->parts)
+          meshFor(material ? material : s.material).Append(s.mesh, m, part.color);
+      } else {
+        meshFor(material).Append(MakePrimitive(part, part.color), m);
+      }
     }
   }
   auto model = std::make_shared<Model>();
@@ -301,18 +302,15 @@ bool RenderAssets::Build(const std::string& name, std::string* error) {
 bool RenderAssets::LoadDirectory(const std::string& assetDir, std::string* error) {
   fs::path dir = fs::path(assetDir) / "models";
   directory_ = dir.string();
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return true;  // a game without models is still a game
-  auto readAll = [](const fs::path& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-  };
-  std::string text;
+  if (!RequireAssetFolder(assetDir, "asset folder", error)) return false;
+  AssetFolder folder = CheckAssetFolder(dir, error);
+  // A game without models is still a game.
+  if (folder != AssetFolder::kFolder) return folder == AssetFolder::kAbsent;
   fs::path materials = dir / "materials.json";
-  if (fs::exists(materials, ec)) {
-    if (!readAll(materials, &text)) return *error = materials.string() + ": cannot read", false;
+  std::error_code ec;
+  if (fs::symlink_status(materials, ec).type() != fs::file_type::not_found) {
+    std::string text;
+    if (!ReadAssetFile(materials, &text, error)) return false;
     if (!AddMaterials(text, error, materials.string())) return false;
   }
   return LoadModelDirectory(dir.string(), "", error);
@@ -321,18 +319,14 @@ bool RenderAssets::LoadDirectory(const std::string& assetDir, std::string* error
 bool RenderAssets::LoadModelDirectory(const std::string& dirName, const std::string& namePrefix,
                                       std::string* error) {
   fs::path dir(dirName);
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return *error = dirName + ": no such model folder", false;
+  if (!RequireAssetFolder(dir, "model folder", error)) return false;
   // Read every file before building any, so includes resolve in any order.
   std::vector<fs::path> files;
-  for (auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file() && entry.path().extension() == ".json" &&
-        entry.path().filename() != "materials.json")
-      files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+  if (!ListAssetFiles(dir, ".json", true, &files, error)) return false;
   std::vector<std::string> names;
   for (const fs::path& file : files) {
-    std::string name = namePrefix + fs::relative(file, dir).replace_extension().generic_string();
+    if (file.filename() == "materials.json") continue;
+    std::string name = namePrefix + AssetName(file, dir);
     auto doc = AssetDocument::ParseFile(file.string(), error);
     if (!doc) return false;
     sources_[name] = std::make_unique<Source>(Source{doc});
@@ -367,14 +361,9 @@ std::vector<std::string> RenderAssets::MaterialNames() const {
 }
 
 void RenderAssets::RegisterAssetKinds(AssetLibrary& library) const {
-  library.RegisterAssetKind("model", [this](std::string_view name) -> const void* {
-    auto it = models_.find(name);
-    return it == models_.end() ? nullptr : &it->second;
-  });
-  library.RegisterAssetKind("material", [this](std::string_view name) -> const void* {
-    auto it = materials_.find(name);
-    return it == materials_.end() ? nullptr : &it->second;
-  });
+  for (const char* kind : {"model", "material"})
+    library.RegisterAssetKind(
+        kind, [this, kind](std::string_view name) { return FindAsset(kind, name); });
 }
 
 }  // namespace md

@@ -92,7 +92,11 @@ class RenderAssets {
 
  private:
   struct Source;
-  bool Build(const std::string& name, std::string* error);
+  // `inside` becomes true when the fault lies within the model's own file.
+  bool Build(const std::string& name, std::string* error, bool* inside = nullptr);
+  // The "model" and "material" kinds' lookups: a `const ModelRef*` or a
+  // `const MaterialRef*`, null when there is none.
+  const void* FindAsset(std::string_view kind, std::string_view name) const;
   std::map<std::string, std::unique_ptr<Source>, std::less<>> sources_;
   std::map<std::string, ModelRef, std::less<>> models_;
   std::map<std::string, MaterialRef, std::less<>> materials_;
@@ -102,18 +106,6 @@ class RenderAssets {
 
 // A model field holds a model name, resolved through the "model" asset kind.
 template <>
-struct FieldTraits<ModelRef> {
-  static constexpr bool kHasRefs = false;
-  static bool Load(ModelRef& out, const AssetValue& v, LoadContext& ctx) {
-    out = nullptr;
-    if (v.IsNull()) return true;
-    if (!v.IsString()) return ctx.Fail(v, "expected a model name, found " + v.TypeName()), false;
-    auto* found = static_cast<const ModelRef*>(ctx.FindAsset("model", v.AsString()));
-    if (!found) return ctx.Fail(v, "no model called \"" + v.AsString() + "\""), false;
-    out = *found;
-    return true;
-  }
-  static void VisitRefs(ModelRef&, RefVisitor&) {}
-};
+struct FieldTraits<ModelRef> : NamedAssetTraits<ModelRef, "model", "model"> {};
 
 }  // namespace md

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
+#include "platform/engine/asset_files.h"
 #include "platform/engine/asset_library.h"
 #include "platform/engine/log.h"
 #include "platform/render/image.h"
@@ -68,18 +66,16 @@ TextureRef SpriteAssets::FindTexture(std::string_view source, std::string* error
       *error = "\"" + std::string(hex) + "\" is not a colour (#RRGGBB or #RRGGBBAA)";
   } else if (source.starts_with("png:")) {
     std::string path = dir_ + "/" + std::string(source.substr(4));
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::string bytes, decodeError;
     Image img;
-    std::string decodeError;
-    if (!in && bytes.empty())
-      *error = "cannot read " + path;
-    else if (!DecodePicture(bytes.data(), bytes.size(), kMaxPictureSide, kMaxPictureSide, &img,
-                            &decodeError))
-      *error = path + ": " + decodeError;
-    else
-      texture = Texture::FromImage(std::move(img), true, false);
+    // A file that cannot be read leaves `error` naming it and the reason.
+    if (ReadAssetFile(path, &bytes, error)) {
+      if (DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                        kMaxPictureSide, kMaxPictureSide, &img, &decodeError))
+        texture = Texture::FromImage(std::move(img), true, false);
+      else
+        *error = path + ": " + decodeError;
+    }
   } else {
     *error = "a picture name starts with generated:, solid:, # or png:";
   }

@@ -51,18 +51,6 @@ class SpriteAssets {
 // A picture field holds a sprite name, resolved through the "sprite" asset
 // kind; a name that describes nothing is a loading error.
 template <>
-struct FieldTraits<SpriteRef> {
-  static constexpr bool kHasRefs = false;
-  static bool Load(SpriteRef& out, const AssetValue& v, LoadContext& ctx) {
-    out = nullptr;
-    if (v.IsNull()) return true;
-    if (!v.IsString()) return ctx.Fail(v, "expected a picture name, found " + v.TypeName()), false;
-    auto* found = static_cast<const SpriteRef*>(ctx.FindAsset("sprite", v.AsString()));
-    if (!found) return ctx.Fail(v, "no picture called \"" + v.AsString() + "\""), false;
-    out = *found;
-    return true;
-  }
-  static void VisitRefs(SpriteRef&, RefVisitor&) {}
-};
+struct FieldTraits<SpriteRef> : NamedAssetTraits<SpriteRef, "sprite", "picture"> {};
 
 }  // namespace md

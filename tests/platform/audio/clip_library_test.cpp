@@ -97,22 +97,23 @@ TEST(ClipRecipes, FaultsNameTheFileAndThePlace) {
   };
   const Case cases[] = {
       {"{", "not valid JSON"},
-      {R"({"layers": []})", "layers: expected a list"},
-      {R"({"layers": [{"wave": "sin", "length": 1}]})", "layers[0].wave"},
+      {R"({"layers": []})", "/layers: expected a list"},
+      {R"({"layers": [{"wave": "sin", "length": 1}]})", "/layers/0/wave: expected sine"},
       {R"({"layers": [{"wave": "sine", "length": "long"}]})",
-       "layers[0].length: expected a number"},
+       "/layers/0/length: expected a number"},
       {R"({"layers": [{"wave": "sine", "freq": "H2"}]})", "\"H2\" is not a note name"},
       {R"({"layers": [{"wave": "sine", "envelope": {"atack": 0.1}}]})", "unknown key \"atack\""},
-      {R"({"layers": [{"wave": "sine", "filter": {"type": "comb"}}]})", "layers[0].filter.type"},
-      {R"({"peak": 2, "layers": [{"wave": "sine"}]})", "peak: must be between"},
+      {R"({"layers": [{"wave": "sine", "filter": {"type": "comb"}}]})",
+       "/layers/0/filter/type: expected \"lowpass\""},
+      {R"({"peak": 2, "layers": [{"wave": "sine"}]})", "/peak: must be between"},
       {R"({"song": {"instruments": {"a": {"voice": {"wave": "sine"}}},
                     "patterns": {"p": {"instrument": "b", "steps": "A4"}},
                     "sections": {"s": [["p"]]}, "order": ["s"]}})",
-       "song.patterns.p.instrument: no instrument \"b\""},
+       "/song/patterns/p/instrument: no instrument \"b\""},
       {R"({"song": {"instruments": {"a": {"voice": {"wave": "sine"}}},
                     "patterns": {"p": {"instrument": "a", "steps": "A4 X4"}},
                     "sections": {"s": [["p"]]}, "order": ["s"]}})",
-       "song.patterns.p.steps: step 1"},
+       "/song/patterns/p/steps: step 1"},
       {R"({"song": {"instruments": {"a": {"voice": {"wave": "sine"}}},
                     "patterns": {"p": {"instrument": "a", "steps": "A4"}},
                     "sections": {"s": [["p", "q"]]}, "order": ["s"]}})",
@@ -133,6 +134,29 @@ TEST(ClipRecipes, FaultsNameTheFileAndThePlace) {
   std::string error;
   ASSERT_TRUE(library.Add("one", R"({"layers": [{"wave": "sine"}]})", &error));
   EXPECT_FALSE(library.Add("one", R"({"layers": [{"wave": "sine"}]})", &error));
+}
+
+// A recipe's fault gives the file, the line and the column, for a syntax
+// error as for a bad value, so an author can go straight to it.
+TEST(ClipRecipes, FaultsGiveTheLineAndColumn) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\"layers\": [\n  {\"wave\": \"sine\",, \"length\": 0.1}]}",
+       "sounds/bad.json: not valid JSON: syntax error while parsing object key - unexpected ','; "
+       "expected string literal (line 2, column 19)"},
+      {"{\"layers\": [\n  {\"wave\": \"sine\",\n   \"envelope\": {\"attack\": -1}}]}",
+       "sounds/bad.json: /layers/0/envelope/attack: must be between 0 and 30, found -1 "
+       "(line 3, column 27)"},
+  };
+  for (const Case& c : cases) {
+    ClipLibrary library;
+    std::string error;
+    EXPECT_FALSE(library.Add("bad", c.json, &error, "sounds/bad.json"));
+    EXPECT_EQ(error, c.expected);
+  }
 }
 
 // Clip fields in templates resolve through the library once it is registered.

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../prefs/temp_dir.h"
+#include "platform/engine/asset_files.h"
+#include "platform/engine/asset_value.h"
 #include "platform/engine/engine.h"
 
 namespace md::test {
@@ -147,6 +154,97 @@ TEST_F(AssetsFixture, FaultsNameFileAndPath) {
     EXPECT_NE(message.find(c.expected), std::string::npos)
         << "for " << c.json << "\n  got: " << message << "\n  want: " << c.expected;
   }
+}
+
+// A fault found after parsing points at where its value starts, through
+// nested lists and objects, strings holding brackets and escaped quotes, and
+// keys that the JSON pointer escapes. An absent value points at its parent.
+TEST(AssetPositions, FaultsGiveTheLineAndColumnOfTheirValue) {
+  const char* text = R"({
+  "name": "a {[\"quoted\"]}",
+  "list": [1, [2, 3], {"x": 4}],
+  "a/b": {"c~d": true},
+  "nested": {"deep": [null, {"k": "v"}]}
+})";
+  std::string error;
+  auto doc = AssetDocument::Parse("t.json", text, &error);
+  ASSERT_TRUE(doc) << error;
+  AssetValue root = doc->Root();
+  struct Case {
+    AssetValue value;
+    const char* position;
+  };
+  const Case cases[] = {
+      {root, "line 1, column 1"},
+      {root.Get("name"), "line 2, column 11"},
+      {root.Get("list"), "line 3, column 11"},
+      {root.Get("list").At(1).At(1), "line 3, column 19"},
+      {root.Get("list").At(2).Get("x"), "line 3, column 29"},
+      {root.Get("a/b").Get("c~d"), "line 4, column 18"},
+      {root.Get("nested").Get("deep").At(1).Get("k"), "line 5, column 35"},
+      {root.Get("nested").Get("absent"), "line 5, column 13"},
+      {root.Get("nested").Get("deep").At(7), "line 5, column 22"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.Position(), c.position) << c.value.Path();
+  EXPECT_EQ(root.Get("a/b").Get("c~d").Fault("expected a number"),
+            "t.json: /a~1b/c~0d: expected a number (line 4, column 18)");
+}
+
+// A loading fault and a syntax fault both end with the line and column.
+TEST_F(AssetsFixture, FaultsEndWithLineAndColumn) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\"components\": [{\"type\": \"Tuned\",\n  \"speed\": \"fast\"}]}",
+       "templates/bad.json: /components/0/speed: expected a number, found string "
+       "(line 2, column 12)"},
+      {"{\"components\": [\n  {\"type\": \"Tuned\",,}]}",
+       "templates/bad.json: not valid JSON: syntax error while parsing object key - unexpected "
+       "','; expected string literal (line 2, column 20)"},
+      {"{\"components\": [",
+       "templates/bad.json: not valid JSON: syntax error while parsing "
+       "value - unexpected end of input; expected '[', '{', or a literal "
+       "(line 1, column 17)"},
+  };
+  for (const Case& c : cases) {
+    Engine fresh;
+    fresh.Types().Register<Tuned>();
+    std::string message;
+    EXPECT_FALSE(fresh.Assets().AddTemplate("bad", c.json, &message));
+    EXPECT_EQ(message, c.expected);
+  }
+}
+
+// What every loader walks: the files of one kind, sorted, links to files
+// taken as the files, hidden names and links to folders passed over (so a
+// link back up the tree never loops), and a broken link is a fault.
+TEST(AssetFiles, ListsTheFilesOfOneKindAndNamesAFaultyOne) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::path root = dir.path;
+  fs::create_directories(root / "ui" / "deep");
+  for (const char* file : {"b.json", "a.json", "ui/deep/c.json", "notes.txt", ".#a.json"})
+    std::ofstream(root / file) << "{}";
+  fs::create_symlink(root / "a.json", root / "ui" / "alias.json");
+  fs::create_directory_symlink("..", root / "ui" / "up");
+
+  std::vector<fs::path> files;
+  std::string error;
+  ASSERT_TRUE(ListAssetFiles(root, ".json", true, &files, &error)) << error;
+  std::vector<std::string> names;
+  for (const fs::path& f : files) names.push_back(AssetName(f, root));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "ui/alias", "ui/deep/c"}));
+  ASSERT_TRUE(ListAssetFiles(root, ".json", false, &files, &error)) << error;
+  EXPECT_EQ(files.size(), 2u);
+
+  fs::create_symlink("loop.json", root / "ui" / "loop.json");
+  EXPECT_FALSE(ListAssetFiles(root, ".json", true, &files, &error));
+  EXPECT_EQ(error, (root / "ui" / "loop.json").string() + ": Too many levels of symbolic links");
+  std::string text;
+  EXPECT_FALSE(ReadAssetFile(root / "ui", &text, &error));
+  EXPECT_EQ(error, (root / "ui").string() + ": Is a directory");
 }
 
 TEST(AssetDirectory, TheGamesOwnAssetsLoad) {

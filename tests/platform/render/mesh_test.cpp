@@ -179,7 +179,7 @@ TEST_F(ModelsTest, FaultsNameTheFileAndPlace) {
   } cases[] = {
       {R"({"parts": [{"shape": "torus"}]})", "unknown shape \"torus\""},
       {R"({"parts": [{"shape": "box", "material": "chrome"}]})", "no material called \"chrome\""},
-      {R"({"parts": [{"shape": "box", "colour": "#fff"}]})", "unknown key \"colour\""},
+      {R"({"parts": [{"shape": "box", "colour": "#fff"}]})", "unknown field \"colour\""},
       {R"({"parts": [{"shape": "box", "size": [1, 2]}]})", "expected a 3-vector"},
       {R"({"parts": [{"model": "nowhere"}]})", "no model called \"nowhere\""},
       {R"({"parts": [{"model": "bad"}]})", "contains itself"},
