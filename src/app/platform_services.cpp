@@ -112,9 +112,14 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   s.audio.Install(engine);
   // The folder itself first, so a wrong METRO_DASH_ASSETS reads as that and
   // not as the first of its subfolders.
-  if (!RequireAssetFolder(assetDir, "asset folder", error)) return false;
+  // Every asset error reads the same way, whichever loader found it.
+  auto assetsBroken = [error] {
+    *error = "the game's assets are broken: " + *error;
+    return false;
+  };
+  if (!RequireAssetFolder(assetDir, "asset folder", error)) return assetsBroken();
   s.clips = std::make_unique<ClipLibrary>();
-  if (!s.clips->LoadDirectory(assetDir + "/sounds", error)) return false;
+  if (!s.clips->LoadDirectory(assetDir + "/sounds", error)) return assetsBroken();
   s.clips->RegisterWith(engine.Assets());
 
   s.http = std::make_unique<HttpClient>();
@@ -133,12 +138,12 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   // Models, materials and clips are data; templates name them, so they load
   // before the templates do, drawing or not.
   s.renderAssets = std::make_unique<RenderAssets>();
-  if (!s.renderAssets->LoadDirectory(assetDir, error)) return false;
-  if (!LoadCharacterModels(*s.renderAssets, assetDir, error)) return false;
+  if (!s.renderAssets->LoadDirectory(assetDir, error)) return assetsBroken();
+  if (!LoadCharacterModels(*s.renderAssets, assetDir, error)) return assetsBroken();
   s.renderAssets->RegisterAssetKinds(engine.Assets());
   SpriteAssets::ForDirectory(assetDir).RegisterAssetKind(engine.Assets());
   s.animations = std::make_unique<AnimationLibrary>();
-  if (!s.animations->LoadDirectory(assetDir, error)) return false;
+  if (!s.animations->LoadDirectory(assetDir, error)) return assetsBroken();
   s.animations->RegisterAssetKinds(engine.Assets());
   engine.SetService<AnimationLibrary>(s.animations.get());
   if (s.window) {
