@@ -116,7 +116,7 @@ void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-int UiGlRenderer::Draw(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches,
+int UiGlRenderer::Draw(const std::vector<UiVertex>& vertices, const std::vector<UiBatch>& batches,
                        GlyphAtlas& atlas, int screenWidth, int screenHeight) {
   if (!ok_ || vertices.empty()) {
     if (ok_) UploadAtlas(atlas);
@@ -175,7 +175,7 @@ int UiGlRenderer::Draw(const std::vector<UiVertex>& vertices, const std::vector<
   }
 
   int calls = 0;
-  for (const Batch& b : batches) {
+  for (const UiBatch& b : batches) {
     if (b.count < 4) continue;
     GLuint tex = whiteTexture_;
     if (b.texture) tex = b.texture->GlId();
