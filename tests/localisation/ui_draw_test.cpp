@@ -7,13 +7,10 @@
 #include "localisation/all_languages.h"
 #include "localisation/language_fonts.h"
 #include "platform/engine/game_object.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
-
-#ifdef MD_TEST_SPRITES
-#include "platform/render/texture.h"
-#endif
 
 namespace md {
 namespace {
@@ -66,7 +63,6 @@ TEST(UiDraw, PicturesAndTextReachTheScreen) {
   text->alignment = 4;
   text->color = {0, 1, 0, 1};
 
-#ifdef MD_TEST_SPRITES
   // A sprite: the top-left 2x2 of a 4x4 picture whose top row is red and
   // second row green, drawn 100 units tall; the picture's top is up.
   Image image;
@@ -84,7 +80,6 @@ TEST(UiDraw, PicturesAndTextReachTheScreen) {
   ASSERT_TRUE(MakeSprite(Texture::FromImage(image, false, false), 0, 0, 2, 2, sprite.get(), &error))
       << error;
   rect("Sprite", {100, 150}, {100, 100})->AddComponent<UiPicture>()->SetSprite(sprite);
-#endif
 
   glViewport(0, 0, 480, 800);
   glClearColor(0, 0, 0, 1);
@@ -104,12 +99,10 @@ TEST(UiDraw, PicturesAndTextReachTheScreen) {
       if (PixelAt(x, y).g > 128) ++inked;
   EXPECT_GT(inked, 200);
   EXPECT_EQ(PixelAt(5, 5).g, 0);
-#ifdef MD_TEST_SPRITES
   Rgba top = PixelAt(100, 180), bottom = PixelAt(100, 120);
   EXPECT_EQ(top.r, 255) << top.g << " " << top.b;
   EXPECT_EQ(bottom.g, 255) << bottom.r << " " << bottom.b;
   EXPECT_LE(ui.LastDrawCalls(), 3);
-#endif
   EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);  // the state is left as it was
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/gl_programs.h"
 
 #include "platform/render/curved_world.h"
+#include "platform/render/gl_shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,23 +171,6 @@ void main() {
 }
 )";
 
-bool Compile(GLenum stage, const std::vector<const char*>& parts, GLuint* out, std::string* error) {
-  GLuint s = glCreateShader(stage);
-  glShaderSource(s, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    *error = log;
-    glDeleteShader(s);
-    return false;
-  }
-  *out = s;
-  return true;
-}
-
 }  // namespace
 
 const std::vector<std::string>& ProgramNames() {
@@ -222,29 +206,9 @@ bool BuildProgram(std::string_view name, GlProgram* out, std::string* error,
     *error = "no shader called \"" + std::string(name) + "\"";
     return false;
   }
-  GLuint v = 0, f = 0;
-  if (!Compile(GL_VERTEX_SHADER, vs, &v, error))
-    return *error = p.name + " vertex: " + *error, false;
-  if (!Compile(GL_FRAGMENT_SHADER, fs, &f, error)) {
-    glDeleteShader(v);
-    return *error = p.name + " fragment: " + *error, false;
-  }
-  p.id = glCreateProgram();
-  glAttachShader(p.id, v);
-  glAttachShader(p.id, f);
-  if (!captureVaryings.empty())
-    glTransformFeedbackVaryings(p.id, static_cast<GLsizei>(captureVaryings.size()),
-                                captureVaryings.data(), GL_INTERLEAVED_ATTRIBS);
-  glLinkProgram(p.id);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
-    *error = p.name + " link: " + log;
-    glDeleteProgram(p.id);
+  p.id = LinkProgram(vs, fs, error, captureVaryings);
+  if (!p.id) {
+    *error = p.name + " " + *error;
     return false;
   }
   auto loc = [&p](const char* u) { return glGetUniformLocation(p.id, u); };

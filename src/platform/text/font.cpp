@@ -158,7 +158,10 @@ FontRef FontLibrary::Find(std::string_view name) const {
 }
 
 FontRef FontLibrary::Default(bool bold) {
-  return MakeFont(bold ? "sans-bold" : "sans",
+  // Labels ask for it every frame: once made, finding it builds no requests.
+  const char* name = bold ? "sans-bold" : "sans";
+  if (FontRef made = Find(name)) return made;
+  return MakeFont(name,
                   {{"Noto Sans", bold}, {"Noto Sans Arabic", bold}, {"Noto Sans CJK JP", bold}});
 }
 

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "platform/engine/log.h"
-
-#ifdef MD_UI_HAS_SPRITES
+#include "platform/render/gl_shader.h"
 #include "platform/render/texture.h"
-#endif
 
 namespace md {
 
@@ -46,35 +44,14 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    LogError(std::string("UI shader does not compile: ") + log);
-  }
-  return s;
-}
-
 }  // namespace
 
 UiGlRenderer::UiGlRenderer() {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  ok_ = linked != 0;
-  if (!ok_) LogError("UI shader program does not link");
+  std::string error;
+  program_ = LinkProgram({kVertexShader}, {kFragmentShader}, &error);
+  ok_ = program_ != 0;
+  // Without its program the UI draws nothing, but the game goes on.
+  if (!ok_) LogError("UI shader " + error);
   screenLoc_ = glGetUniformLocation(program_, "uScreen");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "uImage"), 0);
@@ -139,7 +116,7 @@ void UiGlRenderer::UploadAtlas(GlyphAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-int UiGlRenderer::Draw(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches,
+int UiGlRenderer::Draw(const std::vector<UiVertex>& vertices, const std::vector<UiBatch>& batches,
                        GlyphAtlas& atlas, int screenWidth, int screenHeight) {
   if (!ok_ || vertices.empty()) {
     if (ok_) UploadAtlas(atlas);
@@ -198,12 +175,10 @@ int UiGlRenderer::Draw(const std::vector<UiVertex>& vertices, const std::vector<
   }
 
   int calls = 0;
-  for (const Batch& b : batches) {
+  for (const UiBatch& b : batches) {
     if (b.count < 4) continue;
     GLuint tex = whiteTexture_;
-#ifdef MD_UI_HAS_SPRITES
     if (b.texture) tex = b.texture->GlId();
-#endif
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     if (b.clipped) {

@@ -14,20 +14,13 @@ namespace md {
 
 class UiGlRenderer {
  public:
-  struct Batch {
-    const Texture* texture;
-    bool clipped;
-    UiRect clip;
-    size_t first, count;
-  };
-
   UiGlRenderer();  // needs a current GL 3.3 context
   ~UiGlRenderer();
   UiGlRenderer(const UiGlRenderer&) = delete;
   UiGlRenderer& operator=(const UiGlRenderer&) = delete;
 
   // Draws the frame's quads; returns the number of draw calls.
-  int Draw(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches,
+  int Draw(const std::vector<UiVertex>& vertices, const std::vector<UiBatch>& batches,
            GlyphAtlas& atlas, int screenWidth, int screenHeight);
 
  private:

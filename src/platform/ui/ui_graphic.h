@@ -28,6 +28,15 @@ struct UiMeshPart {
   const Texture* texture = nullptr;
 };
 
+// A run of the frame's vertices drawn with one call: the same picture texture
+// (or none) and the same clip.
+struct UiBatch {
+  const Texture* texture;
+  bool clipped;
+  UiRect clip;          // pixels
+  size_t first, count;  // vertices (quads of four)
+};
+
 class UiGraphic : public Renderer {
  public:
   Color color{1, 1, 1, 1};
@@ -99,8 +108,17 @@ class UiCanvas : public Component {
         .Field("sortOrder", &UiCanvas::sortOrder);
   }
 
+  UiCanvas() = default;
+  UiCanvas(const UiCanvas&) = default;
+  ~UiCanvas() override;
+
   // Pixels per canvas unit for a window size.
   float ScaleFor(int width, int height) const;
+
+  // An enabled canvas is listed where the UI finds its canvases, so a frame
+  // need not search the scene for them.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace md

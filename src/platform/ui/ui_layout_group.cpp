@@ -1,19 +1,33 @@
 #include "platform/ui/ui_layout_group.h"
 
-#include <vector>
-
 #include "platform/engine/game_object.h"
 
 namespace md {
 
-void UiLayoutGroup::Arrange(const UiRect& rect) {
-  std::vector<RectTransform*> kids;
-  for (GameObject* c : Object().Children())
-    if (c->ActiveSelf())
-      if (auto* rt = c->GetComponent<RectTransform>()) kids.push_back(rt);
-  if (kids.empty()) return;
+namespace {
 
+// The children a group places: the active ones with a rectangle.
+template <class Fn>
+void ForEachPlaced(const GameObject& group, Fn&& fn) {
+  for (GameObject* c : group.Children())
+    if (c->ActiveSelf())
+      if (auto* rt = c->GetComponent<RectTransform>()) fn(*rt);
+}
+
+}  // namespace
+
+void UiLayoutGroup::Arrange(const UiRect& rect) {
   bool h = IsHorizontal();
+  // Two passes over the children, so a frame's layout keeps no list of them:
+  // one to count them and add up their own sizes, one to place them.
+  int count = 0;
+  float ownTotal = 0;
+  ForEachPlaced(Object(), [&](const RectTransform& rt) {
+    ++count;
+    ownTotal += h ? rt.sizeDelta.x : rt.sizeDelta.y;
+  });
+  if (count == 0) return;
+
   float innerW = rect.width - padding.x - padding.y;
   float innerH = rect.height - padding.z - padding.w;
   float mainSpace = h ? innerW : innerH;
@@ -22,19 +36,24 @@ void UiLayoutGroup::Arrange(const UiRect& rect) {
   bool controlCross = h ? childControlHeight : childControlWidth;
   bool expandMain = h ? childForceExpandWidth : childForceExpandHeight;
   bool expandCross = h ? childForceExpandHeight : childForceExpandWidth;
-  float n = static_cast<float>(kids.size());
+  float n = static_cast<float>(count);
 
   // Sizes along the axis: each child's own, or an equal share when the group
   // controls them.
-  std::vector<Vec2> sizes;
-  float total = 0;
-  for (RectTransform* rt : kids) {
-    Vec2 s = rt->sizeDelta;
+  bool share = controlMain && expandMain;
+  float shareSize = (mainSpace - spacing * (n - 1)) / n;
+  auto SizeOf = [&](const RectTransform& rt) {
+    Vec2 s = rt.sizeDelta;
     float main = h ? s.x : s.y, cross = h ? s.y : s.x;
-    if (controlMain && expandMain) main = (mainSpace - spacing * (n - 1)) / n;
+    if (share) main = shareSize;
     if (controlCross && expandCross) cross = crossSpace;
-    sizes.push_back(h ? Vec2{main, cross} : Vec2{cross, main});
-    total += main;
+    return h ? Vec2{main, cross} : Vec2{cross, main};
+  };
+  float total = ownTotal;
+  if (share) {
+    // Added up one by one, as the children will be placed.
+    total = 0;
+    for (int i = 0; i < count; ++i) total += shareSize;
   }
   total += spacing * (n - 1);
 
@@ -53,19 +72,18 @@ void UiLayoutGroup::Arrange(const UiRect& rect) {
   float mainAlign = h ? col * 0.5f : row * 0.5f;
   float crossAlign = h ? row * 0.5f : col * 0.5f;
   float cursor = (mainSpace - total) * mainAlign;
-  for (size_t i = 0; i < kids.size(); ++i) {
-    RectTransform* rt = kids[i];
-    Vec2 s = sizes[i];
+  ForEachPlaced(Object(), [&](RectTransform& rt) {
+    Vec2 s = SizeOf(rt);
     float main = h ? s.x : s.y, cross = h ? s.y : s.x;
     float crossPos = (crossSpace - cross) * crossAlign;
     // Children hang from the group's top-left corner.
-    rt->anchorMin = rt->anchorMax = {0, 1};
-    rt->sizeDelta = s;
+    rt.anchorMin = rt.anchorMax = {0, 1};
+    rt.sizeDelta = s;
     float left = h ? padding.x + cursor : padding.x + crossPos;
     float top = h ? padding.z + crossPos : padding.z + cursor;
-    rt->anchoredPosition = {left + rt->pivot.x * s.x, -(top + (1 - rt->pivot.y) * s.y)};
+    rt.anchoredPosition = {left + rt.pivot.x * s.x, -(top + (1 - rt.pivot.y) * s.y)};
     cursor += main + spacing;
-  }
+  });
 }
 
 }  // namespace md

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef MD_UI_HAS_SPRITES
 #include "platform/render/texture.h"
-#endif
 
 namespace md {
 
@@ -37,7 +35,6 @@ void UiPicture::BuildMesh(const UiRect& full, float, UiMeshPart& out) {
   UvRect uv;
   float mode = 2;
   UiRect r = full;
-#ifdef MD_UI_HAS_SPRITES
   if (sprite_ && sprite_->texture) {
     Vec4 q = sprite_->UvRect();
     uv = {q.x, q.y, q.z, q.w};
@@ -56,7 +53,6 @@ void UiPicture::BuildMesh(const UiRect& full, float, UiMeshPart& out) {
       }
     }
   }
-#endif
   Color c = DrawColor();
   float f = std::clamp(fillAmount, 0.0f, 1.0f);
   auto method = static_cast<FillMethod>(fillMethod);

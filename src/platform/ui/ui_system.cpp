@@ -19,16 +19,42 @@ namespace {
 // Movement in pixels before a press becomes a drag.
 constexpr float kDragThreshold = 10;
 
-void FindCanvases(GameObject& o, std::vector<std::pair<GameObject*, UiCanvas*>>& out) {
-  if (!o.ActiveInHierarchy()) return;
-  if (auto* c = o.GetComponent<UiCanvas>(); c && c->Enabled()) {
-    out.emplace_back(&o, c);
-    return;
-  }
-  for (GameObject* child : o.Children()) FindCanvases(*child, out);
+// Every enabled canvas of every engine, kept by the canvases themselves. It
+// lives as long as the process, so a canvas of an engine torn down at exit
+// still finds it.
+struct CanvasRegistry {
+  std::vector<UiCanvas*> canvases;
+  uint64_t generation = 1;  // moves on every change; 0 is never current
+};
+
+CanvasRegistry& Registry() {
+  static auto* registry = new CanvasRegistry;
+  return *registry;
+}
+
+void Unlist(UiCanvas* canvas) {
+  auto& list = Registry().canvases;
+  auto it = std::find(list.begin(), list.end(), canvas);
+  if (it == list.end()) return;
+  list.erase(it);
+  ++Registry().generation;
 }
 
 }  // namespace
+
+UiCanvas::~UiCanvas() {
+  // The engine runs no hooks when it goes, so a canvas may still be listed.
+  Unlist(this);
+}
+
+void UiCanvas::OnEnable() {
+  Registry().canvases.push_back(this);
+  ++Registry().generation;
+}
+
+void UiCanvas::OnDisable() {
+  Unlist(this);
+}
 
 float UiCanvas::ScaleFor(int width, int height) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || width <= 0 || height <= 0)
@@ -52,12 +78,76 @@ void UiSystem::BuildFrame(Engine& engine) {
   vertices_.clear();
   batches_.clear();
   targets_.clear();
-  std::vector<std::pair<GameObject*, UiCanvas*>> canvases;
-  for (GameObject* root : engine.Roots()) FindCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](auto& a, auto& b) { return a.second->sortOrder < b.second->sortOrder; });
-  canvasScale_ = canvases.empty() ? 1 : canvases[0].second->ScaleFor(screenWidth_, screenHeight_);
-  for (auto& [object, canvas] : canvases) VisitCanvas(*object, *canvas);
+  if (&engine != canvasEngine_ || Registry().generation != canvasGeneration_ ||
+      !CanvasesStillHold(engine))
+    FindCanvases(engine);
+  // Sort orders may change any frame; an insertion sort keeps canvases of the
+  // same order in hierarchy order, as a stable sort would, without the
+  // buffer std::stable_sort allocates.
+  drawOrder_.clear();
+  for (CanvasEntry& e : canvases_)
+    if (e.topLevel) drawOrder_.push_back(&e);
+  for (size_t i = 1; i < drawOrder_.size(); ++i)
+    for (size_t j = i;
+         j > 0 && drawOrder_[j]->canvas->sortOrder < drawOrder_[j - 1]->canvas->sortOrder; --j)
+      std::swap(drawOrder_[j], drawOrder_[j - 1]);
+  canvasScale_ =
+      drawOrder_.empty() ? 1 : drawOrder_[0]->canvas->ScaleFor(screenWidth_, screenHeight_);
+  for (CanvasEntry* e : drawOrder_) VisitCanvas(*e->object, *e->canvas);
+}
+
+void UiSystem::FindCanvases(Engine& engine) {
+  canvasEngine_ = &engine;
+  canvasGeneration_ = Registry().generation;
+  canvases_.clear();
+  chain_.clear();
+  for (UiCanvas* c : Registry().canvases) {
+    GameObject& o = c->Object();
+    // Only an object's first canvas counts, as GetComponent would find it.
+    if (&o.GetEngine() != &engine || !o.ActiveInHierarchy() || o.GetComponent<UiCanvas>() != c)
+      continue;
+    CanvasEntry e{&o, c, chain_.size(), 0, true};
+    for (GameObject* link = &o; link; link = link->Parent()) {
+      chain_.push_back({link, link->Parent(), link->SiblingIndex()});
+      ++e.links;
+    }
+    canvases_.push_back(e);
+  }
+  // A canvas inside another canvas's tree is drawn as part of that tree.
+  for (CanvasEntry& e : canvases_)
+    for (const CanvasEntry& other : canvases_)
+      if (&other != &e && e.object->IsDescendantOf(other.object)) e.topLevel = false;
+  // Hierarchy order (depth first over the roots), which is the drawing order
+  // of canvases of the same sort order. Few canvases: an insertion sort.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && BeforeInHierarchy(canvases_[j], canvases_[j - 1]); --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
+}
+
+bool UiSystem::CanvasesStillHold(const Engine& engine) const {
+  // A canvas moved, or anything above it moved or was reordered, without
+  // being enabled or disabled: its chain no longer matches.
+  for (const CanvasEntry& e : canvases_) {
+    GameObject* o = e.object;
+    for (size_t k = 0; k < e.links; ++k, o = o->Parent()) {
+      const ChainLink& link = chain_[e.firstLink + k];
+      if (o != link.object || o->Parent() != link.parent) return false;
+      const std::vector<GameObject*>& siblings =
+          link.parent ? link.parent->Children() : engine.Roots();
+      if (link.index >= siblings.size() || siblings[link.index] != o) return false;
+    }
+  }
+  return true;
+}
+
+bool UiSystem::BeforeInHierarchy(const CanvasEntry& a, const CanvasEntry& b) const {
+  // Compare the places from the roots down to where the chains part.
+  for (size_t k = 1; k <= a.links && k <= b.links; ++k) {
+    size_t ia = chain_[a.firstLink + a.links - k].index;
+    size_t ib = chain_[b.firstLink + b.links - k].index;
+    if (ia != ib) return ia < ib;
+  }
+  return a.links < b.links;  // an ancestor comes before what it holds
 }
 
 void UiSystem::VisitCanvas(GameObject& root, UiCanvas& canvas) {
@@ -71,16 +161,8 @@ void UiSystem::VisitCanvas(GameObject& root, UiCanvas& canvas) {
     rt->laidOut_ = true;
   }
   UiRect none;
-  std::vector<UiGraphic*> graphics;
-  root.GetComponents(graphics);
-  for (UiGraphic* g : graphics) {
-    if (!g->Enabled() || !g->visible) continue;
-    scratch_.vertices.clear();
-    scratch_.texture = nullptr;
-    g->BuildMesh(rect, scale, scratch_);
-    AddPart(root, rect, mapping, false, none, scratch_);
-    if (g->raycastTarget) targets_.push_back({root.Ref(), mapping.Apply(rect), false, none});
-  }
+  // The canvas's own group fades its children, not its own graphics.
+  AddGraphics(root, rect, mapping, false, none, scale, 1);
   float alpha = GroupAlpha(root, 1);
   for (GameObject* child : root.Children()) Visit(*child, rect, mapping, false, none, scale, alpha);
 }
@@ -121,6 +203,18 @@ void UiSystem::Visit(GameObject& object, const UiRect& parentRect, const UiMappi
     rt->laidOut_ = true;
   }
 
+  AddGraphics(object, rect, mapping, clipped, clip, pixelsPerUnit, alpha);
+  if (auto* mask = object.GetComponent<UiMask>(); mask && mask->Enabled()) {
+    UiRect r = mapping.Apply(rect);
+    clip = clipped ? clip.Intersect(r) : r;
+    clipped = true;
+  }
+  for (GameObject* child : object.Children())
+    Visit(*child, rect, mapping, clipped, clip, pixelsPerUnit, alpha);
+}
+
+void UiSystem::AddGraphics(GameObject& object, const UiRect& rect, const UiMapping& mapping,
+                           bool clipped, const UiRect& clip, float pixelsPerUnit, float alpha) {
   // Graphics are listed by slot rather than collected: this runs for every
   // object every frame.
   for (size_t slot = 0; slot < object.ComponentSlots() && alpha > 0; ++slot) {
@@ -134,13 +228,6 @@ void UiSystem::Visit(GameObject& object, const UiRect& parentRect, const UiMappi
     AddPart(object, rect, mapping, clipped, clip, scratch_);
     if (g->raycastTarget) targets_.push_back({object.Ref(), mapping.Apply(rect), clipped, clip});
   }
-  if (auto* mask = object.GetComponent<UiMask>(); mask && mask->Enabled()) {
-    UiRect r = mapping.Apply(rect);
-    clip = clipped ? clip.Intersect(r) : r;
-    clipped = true;
-  }
-  for (GameObject* child : object.Children())
-    Visit(*child, rect, mapping, clipped, clip, pixelsPerUnit, alpha);
 }
 
 void UiSystem::AddPart(GameObject& object, const UiRect& rect, const UiMapping& mapping,
@@ -157,7 +244,7 @@ void UiSystem::AddPart(GameObject& object, const UiRect& rect, const UiMapping& 
   // Text and plain colour draw from any batch; a picture needs its texture.
   bool merge = false;
   if (!batches_.empty()) {
-    Batch& b = batches_.back();
+    UiBatch& b = batches_.back();
     bool sameClip = b.clipped == clipped && (!clipped || b.clip == clip);
     bool textureFits = part.texture == nullptr || b.texture == nullptr || b.texture == part.texture;
     merge = sameClip && textureFits;
@@ -171,11 +258,7 @@ void UiSystem::AddPart(GameObject& object, const UiRect& rect, const UiMapping& 
 void UiSystem::Render(Engine& engine) {
   BuildFrame(engine);
   if (!gl_) gl_ = std::make_unique<UiGlRenderer>();
-  std::vector<UiGlRenderer::Batch> batches;
-  batches.reserve(batches_.size());
-  for (const Batch& b : batches_)
-    batches.push_back({b.texture, b.clipped, b.clip, b.first, b.count});
-  lastDrawCalls_ = gl_->Draw(vertices_, batches, UiGlyphAtlas(), screenWidth_, screenHeight_);
+  lastDrawCalls_ = gl_->Draw(vertices_, batches_, UiGlyphAtlas(), screenWidth_, screenHeight_);
   totalDrawCalls_ += lastDrawCalls_;
 }
 

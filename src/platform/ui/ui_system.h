@@ -77,12 +77,6 @@ class UiSystem : public EngineSystem {
   int64_t TotalDrawCalls() const { return totalDrawCalls_; }
 
  private:
-  struct Batch {
-    const Texture* texture;
-    bool clipped;
-    UiRect clip;          // pixels
-    size_t first, count;  // vertices (quads of four)
-  };
   struct Target {
     ObjectRef object;
     UiRect rect;  // pixels
@@ -97,7 +91,28 @@ class UiSystem : public EngineSystem {
     bool dragging = false;
   };
 
+  // A canvas and where it sits in the hierarchy when the canvases were last
+  // found: its object's chain up to its root (`chain_` from `firstLink`).
+  struct CanvasEntry {
+    GameObject* object;
+    UiCanvas* canvas;
+    size_t firstLink, links;
+    bool topLevel;  // no enabled canvas above it
+  };
+  // One step of that chain: the object, its parent and its place among the
+  // parent's children (or the roots).
+  struct ChainLink {
+    GameObject* object;
+    GameObject* parent;
+    size_t index;
+  };
+
+  void FindCanvases(Engine& engine);
+  bool CanvasesStillHold(const Engine& engine) const;
+  bool BeforeInHierarchy(const CanvasEntry& a, const CanvasEntry& b) const;
   void VisitCanvas(GameObject& root, UiCanvas& canvas);
+  void AddGraphics(GameObject& object, const UiRect& rect, const UiMapping& mapping, bool clipped,
+                   const UiRect& clip, float pixelsPerUnit, float alpha);
   void Visit(GameObject& object, const UiRect& parentRect, const UiMapping& parentMapping,
              bool clipped, UiRect clip, float pixelsPerUnit, float alpha);
   static float GroupAlpha(const GameObject& object, float parentAlpha);
@@ -110,10 +125,17 @@ class UiSystem : public EngineSystem {
   int screenWidth_ = 540, screenHeight_ = 960;
   float canvasScale_ = 1;
   std::vector<UiVertex> vertices_;
-  std::vector<Batch> batches_;
+  std::vector<UiBatch> batches_;
   std::vector<Target> targets_;
   std::vector<Pointer> pointers_;
   UiMeshPart scratch_;
+  // The canvases, found again only when one is enabled or disabled or the
+  // hierarchy above one changes, so a frame never searches the whole scene.
+  const Engine* canvasEngine_ = nullptr;
+  uint64_t canvasGeneration_ = 0;
+  std::vector<CanvasEntry> canvases_;  // every enabled canvas of the engine
+  std::vector<ChainLink> chain_;
+  std::vector<CanvasEntry*> drawOrder_;  // top-level canvases, by sort order
   ComponentRef<Component> focus_;
   UiTextInputHost* textHost_ = nullptr;
   std::unique_ptr<UiGlRenderer> gl_;

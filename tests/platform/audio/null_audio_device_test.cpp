@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/count_allocations.h"
+#include "tests/support/counting_allocator.h"
 
 namespace md::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
-#include "tests/support/count_allocations.h"
+#include "tests/support/counting_allocator.h"
 
 namespace md {
 namespace {
@@ -64,10 +64,10 @@ TEST(PhysicsAllocation, StepsAfterWarmUpAllocateNothing) {
     }
   };
   run(200);  // warm-up: the arrays grow to the scene's size
-  const long before = gAllocations.load();
+  const long before = test::AllocationCount();
   ASSERT_GT(before, 0) << "the counting allocator is not in use";
   run(400);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_GT(counter->hooks, 0) << "the runner should have touched things";
 }
 
