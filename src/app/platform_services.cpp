@@ -18,6 +18,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_assets.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_input_feed.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_window_bridge.h"
 #include "platform/window/window.h"
@@ -163,7 +164,15 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   s.ui = std::make_unique<UiSystem>();
   engine.AddSystem(s.ui.get());
   engine.SetService<UiSystem>(s.ui.get());
-  if (s.window) s.uiBridge = std::make_unique<UiWindowBridge>(*s.ui, *s.window);
+  // Pointers reach the UI through the input layer, so tests and the
+  // autopilot press buttons the way the mouse does.
+  s.uiInput = std::make_unique<UiInputFeed>(*s.ui, *s.input);
+  engine.AddSystem(s.uiInput.get());
+  engine.SetService<UiInputFeed>(s.uiInput.get());
+  if (s.window) {
+    s.uiBridge = std::make_unique<UiWindowBridge>(*s.ui, *s.window);
+    s.uiBridge->forwardPointers = false;
+  }
   UiButton::SetClickSound([] { Modules::PlayAudioClipFree(Modules::audioButton, false); });
 
   RegisterGameTypes(engine.Types());

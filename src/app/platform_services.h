@@ -26,6 +26,7 @@ class StandInRecorder;
 class PhysicsWorld;
 class UiSystem;
 class UiWindowBridge;
+class UiInputFeed;
 class RenderAssets;
 class RenderSystem;
 class AnimationLibrary;
@@ -50,6 +51,7 @@ struct PlatformServices {
   std::unique_ptr<AnimationLibrary> animations;
   std::unique_ptr<RenderSystem> render;  // none with --no-render
   std::unique_ptr<UiSystem> ui;
+  std::unique_ptr<UiInputFeed> uiInput;
   std::unique_ptr<UiWindowBridge> uiBridge;
 
   bool WindowClosed() const;

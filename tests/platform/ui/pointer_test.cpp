@@ -1,4 +1,6 @@
+#include "platform/input/input.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_input_feed.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_slider.h"
@@ -229,6 +231,45 @@ TEST_F(ScrollFixture, ChildrenOutsideTheViewCannotBePressed) {
   EXPECT_NE(ui.TargetAt({240, 850}), item);  // drawn there, but clipped by the view
   Tap({240, 450});
   EXPECT_EQ(itemButton->ClickCount(), 0);
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+// Touches fed to the input layer reach the UI through the feed, as the mouse's do.
+class PointerFromInput : public PointerRouting {
+ protected:
+  void Step() {
+    input.FrameBegin(engine);
+    feed.FrameBegin(engine);
+  }
+  Input input;
+  UiInputFeed feed{ui, input};
+};
+
+TEST_F(PointerFromInput, ATapOnAButtonClicksItAndIsTheUisUntilItEnds) {
+  input.FeedTouch(0, {440, 760}, TouchPhase::kBegan);
+  Step();
+  EXPECT_TRUE(feed.TakenByUi(0));
+  EXPECT_TRUE(button->IsPressed());
+  input.FeedTouch(0, {440, 760}, TouchPhase::kEnded);
+  Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(feed.TakenByUi(0));
+
+  // A press on no button but the full-screen area: the area takes it too, a
+  // cancelled touch lets go of it without a click.
+  input.FeedTouch(2, {100, 100}, TouchPhase::kBegan);
+  Step();
+  EXPECT_EQ(touches->presses, 1);
+  input.FeedTouch(2, {440, 760}, TouchPhase::kCanceled);
+  Step();
+  Step();
+  EXPECT_FALSE(feed.TakenByUi(2));
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
