@@ -3,8 +3,10 @@
 #include "platform/engine/type_info.h"
 #include "runner/add_change_mesh.h"
 #include "runner/call_ani_random.h"
+#include "runner/camera_controller.h"
 #include "runner/change_mesh_hoverboard.h"
 #include "runner/check_use_skis.h"
+#include "runner/curved_controller.h"
 #include "runner/gallery_clip.h"
 #include "runner/hero_model.h"
 #include "runner/play_sparks_skis.h"
@@ -24,6 +26,8 @@ void RegisterRunnerDressingTypes(TypeRegistry& types) {
   types.Register<ChangeMeshHoverboard>();
   types.Register<GalleryClip>();
   types.Register<ShadowFixed>();
+  types.Register<CameraController>();
+  types.Register<CurvedController>();
 }
 
 }  // namespace md
