@@ -47,6 +47,12 @@ std::string CheckName(const std::string& value) {
   return std::regex_match(value, name) ? std::string() : "expected a name of letters, digits, - and _";
 }
 
+// A scenario may take an argument after a colon ("track:1").
+std::string CheckScenario(const std::string& value) {
+  static const std::regex name(R"(^[A-Za-z0-9_\-]+(:[A-Za-z0-9_\-]+)?$)");
+  return std::regex_match(value, name) ? std::string() : "expected NAME or NAME:ARGUMENT";
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
@@ -76,7 +82,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--screenshot", o.screenshotPath, "save the last frame drawn as PNG");
   app.add_option("--scene", o.scene, "open an authored scene directly")->check(CLI::Validator(CheckName, "NAME"));
   app.add_option("--scenario", o.scenario, "start a run set up for a named situation")
-      ->check(CLI::Validator(CheckName, "NAME"));
+      ->check(CLI::Validator(CheckScenario, "NAME[:ARG]"));
   app.add_flag("--autoplay", o.autoplay, "the built-in bot plays");
   app.add_option("--autoplay-skill", o.autoplaySkill, "the bot's skill, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--lang", o.lang, "show the game in this language for this run (e.g. JP)")
