@@ -20,6 +20,8 @@ struct ContentCase {
   const char* error;  // empty: the content is fine
 };
 
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
+
 class TrackContentCheck : public ModulesFixture, public ::testing::WithParamInterface<ContentCase> {};
 
 std::string Segment(const std::string& code, bool menu, bool bareDisplay) {

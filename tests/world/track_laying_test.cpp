@@ -76,6 +76,8 @@ struct AlternativeCase {
   std::string expectedFourth;
 };
 
+void PrintTo(const AlternativeCase& c, std::ostream* os) { *os << c.name; }
+
 class AlternativeChoice : public TrackLaying, public ::testing::WithParamInterface<AlternativeCase> {};
 
 TEST_P(AlternativeChoice, LaysTheAlternativeOnlyWhenItsCopyIsFree) {
