@@ -327,20 +327,28 @@ void TerrainController::UpdateSpeedBack() {
 
 // ---- The track point ----------------------------------------------------------------
 
-float TerrainController::GroundHeight() const {
+// The top of the road straight below `from` (searched from `rise` above it),
+// skipping the runner's own colliders.
+bool TerrainController::RoadBelow(Vec3 from, float rise, float* top) const {
   auto* physics = GetEngine().GetService<PhysicsWorld>();
-  if (!physics) return 0;
-  Vec3 from{0, 0, 0};
+  if (!physics) return false;
   const GameObject* runner = Modules::mainCharacter.Get();
-  if (runner) from = runner->GetTransform().Position();
   Ray ray;
-  ray.origin = {from.x, from.y + 1, from.z};
+  ray.origin = {from.x, from.y + rise, from.z};
   ray.direction = {0, -1, 0};
-  ray.maxDistance = 50;
+  ray.maxDistance = rise + 50;
   ray.mask = GetEngine().Layers().Mask({"KVT-Terrain"});
   ray.ignore = runner;
   RaycastHit hit;
-  return physics->Raycast(ray, &hit) ? hit.point.y : 0;
+  if (!physics->Raycast(ray, &hit)) return false;
+  *top = hit.point.y;
+  return true;
+}
+
+float TerrainController::GroundHeight() const {
+  const GameObject* runner = Modules::mainCharacter.Get();
+  float top = 0;
+  return RoadBelow(runner ? runner->GetTransform().Position() : Vec3{}, 1, &top) ? top : 0;
 }
 
 void TerrainController::GetListCodeTerrainNow() {
@@ -442,17 +450,10 @@ void TerrainController::ScoreStep(float step) {
 // the road under it: the road has let it through.
 void TerrainController::CheckFeetOnRoad() {
   GameObject* runner = Modules::mainCharacter.Get();
-  auto* physics = GetEngine().GetService<PhysicsWorld>();
-  if (!runner || !physics || Modules::statusGame != StatusGame::play) return;
+  if (!runner || Modules::statusGame != StatusGame::play) return;
   Vec3 feet = runner->GetTransform().Position();
-  Ray ray;
-  ray.origin = {feet.x, feet.y + 50, feet.z};
-  ray.direction = {0, -1, 0};
-  ray.maxDistance = 60;
-  ray.mask = GetEngine().Layers().Mask({"KVT-Terrain"});
-  ray.ignore = runner;
-  RaycastHit hit;
-  bool below = physics->Raycast(ray, &hit) && hit.point.y - feet.y > 1;
+  float top = 0;
+  bool below = RoadBelow(feet, 50, &top) && top - feet.y > 1;
   if (below && !feetBelowRoad_) ++fellThroughRoad;
   feetBelowRoad_ = below;
 }

@@ -105,6 +105,7 @@ class TerrainController : public Component {
   GameObject* ChooseAlternative(GameObject* base, const std::vector<ObjectRef>& uses,
                                 const std::vector<std::string>& codes, int next);
   float GroundHeight() const;
+  bool RoadBelow(Vec3 from, float rise, float* top) const;
 
   int64_t lastScoreShown_ = -1;
   bool feetBelowRoad_ = false;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "tests/world/track_fixture.h"
 
 namespace md::test {
@@ -103,6 +105,49 @@ TEST_F(MenuGround, ASavedPointOutsideTheNormalScenesStartsTheFirstOne) {
     EXPECT_EQ(track->indexScenesNow, sceneKept ? 1 : 0) << scene << "," << code;
     EXPECT_EQ(LaidCodes()[0], sceneKept ? "B" : "A") << scene << "," << code;
     EXPECT_FLOAT_EQ(LaidZ()[0], 0) << scene << "," << code;
+  }
+}
+
+// Segments with a road collider whose top is at `top`, a physics world and a
+// runner standing at the origin.
+struct GroundUnderRunner : TrackPoint {
+  static constexpr float kTop = 0.7f;
+  GroundUnderRunner() : physics(engine) {
+    engine.SetService<PhysicsWorld>(&physics);
+    engine.AddSystem(&physics);
+    for (const char* code : {"A", "B", "C", "D"}) {
+      GameObject* road = engine.CreateTemplateObject("Road", AddTemplate({code, 10}));
+      road->SetLayer(engine.Layers().Find("KVT-Terrain"));
+      auto* box = road->AddComponent<BoxCollider>();
+      box->center = {0, kTop - 0.5f, 0};
+      box->size = {30, 1, 10};
+    }
+    BuildPool({{"A", "B", "C", "D"}});
+    AddTrack({0, 0});
+    track->ResetTerrain();
+    runner = engine.CreateObject("Runner");
+    Modules::mainCharacter = runner;
+    Frames(2);
+  }
+  void Stand(float y) {
+    runner->GetTransform().SetPosition({0, y, 0});
+    Frames(3);
+  }
+  PhysicsWorld physics;
+  GameObject* runner = nullptr;
+};
+
+TEST_F(GroundUnderRunner, ThePointCarriesTheGroundHeightUnderTheRunner) {
+  Stand(kTop);
+  EXPECT_NEAR(track->GetPointRunTerrain().w, kTop, 1e-4f);
+}
+
+TEST_F(GroundUnderRunner, FeetSinkingThroughTheRoadAreCountedOncePerFall) {
+  Modules::statusGame = StatusGame::play;
+  for (auto [y, count] : {std::pair{kTop, 0}, {kTop - 0.9f, 0}, {kTop - 1.5f, 1}, {kTop - 3, 1}, {kTop, 1},
+                          {kTop - 2, 2}}) {
+    Stand(y);
+    EXPECT_EQ(track->fellThroughRoad, count) << "feet at " << y;
   }
 }
 
