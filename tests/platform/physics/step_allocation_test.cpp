@@ -2,37 +2,9 @@
 // not while boxes move, switch on and off, or the runner lands and collects.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/counting_allocator.h"
 
 namespace md {
 namespace {
@@ -90,10 +62,10 @@ TEST(PhysicsAllocation, StepsAfterWarmUpAllocateNothing) {
     }
   };
   run(200);  // warm-up: the arrays grow to the scene's size
-  const long before = gAllocations.load();
+  const long before = test::gAllocations.load();
   ASSERT_GT(before, 0) << "the counting allocator is not in use";
   run(400);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(test::gAllocations.load() - before, 0);
   EXPECT_GT(counter->hooks, 0) << "the runner should have touched things";
 }
 
