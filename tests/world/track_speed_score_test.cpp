@@ -21,9 +21,9 @@ class FakeText : public Component, public TextDisplay {
 struct TrackSpeedScore : TrackFixture {
   TrackSpeedScore() {
     for (const char* code : {"A", "B", "C", "D", "E"}) AddTemplate({code, 10});
-    BuildPool({{"A", "B", "C", "D", "E"}});
+    BuildPool({{"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E", "A"}});
     Modules::speedGame = 0.78f;
-    AddTrack({0, 0}, {}, 10);
+    AddTrack({0, 0}, {1}, 10);
     track->ResetTerrain();
     GameObject* hud = engine.CreateObject("TextScorePlay");
     text = hud->AddComponent<FakeText>();
@@ -74,9 +74,46 @@ TEST_F(TrackSpeedScore, TheTutorialAndTheReverseStageScoreNothing) {
   EXPECT_EQ(Modules::scorePlayer, 0);
   EXPECT_GT(track->distanceRun, 0) << "the track still runs";
   Modules::gameGuide = "NO";
-  track->runFront = -1;
-  Seconds(1);
+  Modules::statusGame = StatusGame::bonusEffect;
+  track->SetBonusScene();
+  float run = track->distanceRun;
+  Seconds(2);
+  ASSERT_EQ(track->runFront, -1) << "still laid backwards";
   EXPECT_EQ(Modules::scorePlayer, 0);
+  EXPECT_EQ(track->distanceRun, run) << "the reverse stage is no distance run";
+}
+
+TEST_F(TrackSpeedScore, TheTrackMovesOnlyInPlayAndOnTheBonusRoad) {
+  struct Case {
+    StatusGame status;
+    bool moves;
+  };
+  for (Case c : {Case{StatusGame::menu, false}, {StatusGame::start, false}, {StatusGame::play, true},
+                 {StatusGame::pause, false}, {StatusGame::flyScene, false}, {StatusGame::bonusEffect, true},
+                 {StatusGame::stop, false}}) {
+    Modules::statusGame = c.status;
+    float z = track->listShowTerrain[0].Get()->GetTransform().Position().z;
+    Frames(2);
+    EXPECT_EQ(track->listShowTerrain[0].Get()->GetTransform().Position().z != z, c.moves)
+        << "status " << static_cast<int>(c.status);
+  }
+}
+
+TEST_F(TrackSpeedScore, TheBonusBackdropHoldsTheTrackUntilTheDropIsOver) {
+  GameObject* backdrop = engine.CreateObject("PanelBGEffectBonus");
+  Modules::panelBGEffectBonus = backdrop;
+  Modules::runAffterDownBonus = false;
+  Modules::statusGame = StatusGame::bonusEffect;
+  Frames(5);
+  EXPECT_EQ(track->distanceRun, 0);
+  Modules::runAffterDownBonus = true;
+  Frames(5);
+  EXPECT_GT(track->distanceRun, 0);
+  float run = track->distanceRun;
+  Modules::runAffterDownBonus = false;
+  backdrop->SetActive(false);
+  Frames(5);
+  EXPECT_GT(track->distanceRun, run) << "without the backdrop shown nothing holds the track";
 }
 
 TEST(ScoreDigits, SevenDigitsOrAllOfThem) {
