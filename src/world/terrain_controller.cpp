@@ -159,7 +159,8 @@ GameObject* TerrainController::ChooseAlternative(GameObject* base, const std::ve
 void TerrainController::AddNewTerrain(bool handleSafe) {
   const std::vector<std::string>* codes = Codes(indexScenesNow);
   const std::vector<ObjectRef>* uses = Uses(indexScenesNow);
-  if (!codes || !uses || uses->empty()) return;
+  // A scene's copies exist once the pool has built the whole scene.
+  if (!codes || !uses || uses->empty() || uses->size() != codes->size()) return;
   int size = static_cast<int>(uses->size());
   if (runCodeTerrain < size) {
     if (runCodeTerrain < 0) {
