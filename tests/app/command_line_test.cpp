@@ -32,7 +32,14 @@ TEST(CommandLine, ValuesOfTheContract) {
   EXPECT_EQ(o.height, 1280);
   EXPECT_EQ(o.scoreServer, "http://127.0.0.1:8470");
   EXPECT_EQ(o.raceServer, "localhost:8471");
+  EXPECT_EQ(o.scenario, "bonus-road");
   EXPECT_TRUE(o.FixedFrameTime());
+}
+
+TEST(CommandLine, AScenarioMayTakeOneArgument) {
+  CommandLineResult r = Parse({"--scenario", "track:1"});
+  ASSERT_EQ(r.exitCode, -1) << r.message;
+  EXPECT_EQ(r.options.scenario, "track:1");
 }
 
 TEST(CommandLine, DefaultsAreAWindowedGameWithEmbeddedServers) {
@@ -63,6 +70,8 @@ TEST(CommandLine, BadInputExitsTwoWithOneLine) {
       {"--race-server", "host:0"},
       {"--race-server", "host:70000"},
       {"--scene", "../etc/passwd"},
+      {"--scenario", "track:"},
+      {"--scenario", "track:1:2"},
       {"--no-render", "--screenshot", "shot.png"},
       {"--frames"},
   };
