@@ -17,7 +17,7 @@ class BarrierController : public Component {
  public:
   float lengthBarrier = 0;  // along z; the near end is at z - 0.5 * lengthBarrier
   int percentShow = 100;
-  float speedMove = 0;  // per physics step, times the game speed; negative comes closer
+  float speedMove = 0;    // per physics step, times the game speed; negative comes closer
   ObjectRef objectOther;  // shown in its place when it is not shown
   float farMoreHide = 0;
   ObjectRef listLights;

@@ -16,9 +16,9 @@ class BarrierInformation : public Component {
   bool supportSkis = false;  // a hoverboard rides up along it instead of stumbling
   TypeBarrier typeBarrier = TypeBarrier::normal;
   TypeFalling typeFalling = TypeFalling::back;
-  bool isWallLeft = false;   // a wall on the runner's left
-  bool isWallRight = false;  // checked after isWallLeft
-  bool neverDestroy = false; // never cleared; the ground probe counts it as ground
+  bool isWallLeft = false;    // a wall on the runner's left
+  bool isWallRight = false;   // checked after isWallLeft
+  bool neverDestroy = false;  // never cleared; the ground probe counts it as ground
   // What is hidden (and whose controller is disarmed) when the barrier is
   // cleared; the record's own object when none is authored.
   ObjectRef parentBarrier;

@@ -25,10 +25,14 @@ enum class TypeFalling {
 // The name a falling kind has in the run report ("front", "back", ...).
 constexpr std::string_view TypeFallingName(TypeFalling f) {
   switch (f) {
-    case TypeFalling::front: return "front";
-    case TypeFalling::back: return "back";
-    case TypeFalling::backScene: return "backScene";
-    case TypeFalling::policeCatch: return "policeCatch";
+    case TypeFalling::front:
+      return "front";
+    case TypeFalling::back:
+      return "back";
+    case TypeFalling::backScene:
+      return "backScene";
+    case TypeFalling::policeCatch:
+      return "policeCatch";
   }
   return "back";
 }

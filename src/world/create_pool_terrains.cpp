@@ -43,7 +43,8 @@ GameObject* CreatePoolTerrains::FindTemplate(const std::string& code) const {
 // the next copy always has a code to build.
 void CreatePoolTerrains::CloseScenesDone() {
   while (indexI < static_cast<int>(listSceneTerrain.size()) &&
-         indexJ >= static_cast<int>(listSceneTerrain[static_cast<size_t>(indexI)].listTerrain.size())) {
+         indexJ >=
+             static_cast<int>(listSceneTerrain[static_cast<size_t>(indexI)].listTerrain.size())) {
     listUseTerrain.emplace_back(std::move(listTerrainNow));
     listTerrainNow.clear();
     indexJ = 0;
@@ -70,6 +71,8 @@ bool CreatePoolTerrains::BuildNext() {
   return true;
 }
 
-void CreatePoolTerrains::PhysicsStep() { BuildNext(); }
+void CreatePoolTerrains::PhysicsStep() {
+  BuildNext();
+}
 
 }  // namespace md

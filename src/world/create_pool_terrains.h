@@ -27,8 +27,8 @@ class CreatePoolTerrains : public Component, public SegmentPoolBuild {
   std::vector<ListCodeTerrain> listSceneTerrain;  // one code list per scene
   // Built.
   std::vector<ListUseTerrain> listUseTerrain;  // one list of copies per scene
-  int totalObject = 0;  // codes over all scenes
-  int runTime = 0;      // copies built so far
+  int totalObject = 0;                         // codes over all scenes
+  int runTime = 0;                             // copies built so far
   bool mesStart = false;
   int indexI = 0;  // scene of the next copy
   int indexJ = 0;  // code position of the next copy

@@ -18,10 +18,10 @@ class ItemInformation : public Component {
  public:
   TypeItems typeItem = TypeItems::coin;
   int percentShow = 100;
-  ObjectRef objectOther;  // shown in its place when it is not shown
-  ObjectRef pointFllow;   // for nextGate: what the camera follows
-  ObjectRef meshShow;     // the visible model, spinning about y
-  float speedRotate = 50; // degrees per second
+  ObjectRef objectOther;    // shown in its place when it is not shown
+  ObjectRef pointFllow;     // for nextGate: what the camera follows
+  ObjectRef meshShow;       // the visible model, spinning about y
+  float speedRotate = 50;   // degrees per second
   bool heightItem = false;  // floats in the air lane
   // State.
   std::string valueText;  // for challenge: the letter carried

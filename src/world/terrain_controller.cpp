@@ -24,7 +24,9 @@ float LengthOf(GameObject* segment) {
   return info ? info->lengthTerrain : 0;
 }
 
-float ZOf(GameObject* segment) { return segment->GetTransform().Position().z; }
+float ZOf(GameObject* segment) {
+  return segment->GetTransform().Position().z;
+}
 
 void MoveZ(GameObject* segment, float dz) {
   Vec3 p = segment->GetTransform().Position();
@@ -77,7 +79,8 @@ void TerrainController::Start() {
 
 const std::vector<std::string>* TerrainController::Codes(int scene) const {
   CreatePoolTerrains* pool = poolTerrains.Get();
-  if (!pool || scene < 0 || scene >= static_cast<int>(pool->listSceneTerrain.size())) return nullptr;
+  if (!pool || scene < 0 || scene >= static_cast<int>(pool->listSceneTerrain.size()))
+    return nullptr;
   return &pool->listSceneTerrain[static_cast<size_t>(scene)].listTerrain;
 }
 
@@ -92,7 +95,9 @@ bool TerrainController::IsNormalScene(int scene) const {
          listIndexScenesNormal.end();
 }
 
-bool TerrainController::Tutorial() const { return Modules::gameGuide == "YES"; }
+bool TerrainController::Tutorial() const {
+  return Modules::gameGuide == "YES";
+}
 
 // Whether the copy at `position` will be laid for its own code before one
 // laid now at `next` is recycled: the next `count` positions, counted round
@@ -129,7 +134,8 @@ GameObject* TerrainController::FreeCopy(const std::vector<ObjectRef>& uses,
   return nullptr;
 }
 
-GameObject* TerrainController::ChooseAlternative(GameObject* base, const std::vector<ObjectRef>& uses,
+GameObject* TerrainController::ChooseAlternative(GameObject* base,
+                                                 const std::vector<ObjectRef>& uses,
                                                  const std::vector<std::string>& codes, int next) {
   TerrainInformation* info = InfoOf(base);
   static const std::vector<std::string> kNone;
@@ -298,8 +304,8 @@ void TerrainController::SetBonusScene() {
   ClearTrack();
   oldIndexScenesNow = indexScenesNow;
   Random& random = GetEngine().GetRandom();
-  indexScenesNow =
-      listIndexScenesBonus[static_cast<size_t>(random.Range(0, static_cast<int>(listIndexScenesBonus.size())))];
+  indexScenesNow = listIndexScenesBonus[static_cast<size_t>(
+      random.Range(0, static_cast<int>(listIndexScenesBonus.size())))];
   const std::vector<std::string>* codes = Codes(indexScenesNow);
   runCodeTerrain = codes ? static_cast<int>(codes->size()) - 1 : 0;
   pointCodeTerrain = 0;
@@ -375,7 +381,8 @@ Vec4 TerrainController::GetPointRunTerrain() {
     TerrainInformation* first = InfoOf(listShowTerrain[0].Get());
     TerrainInformation* second = InfoOf(listShowTerrain[1].Get());
     if (first && second) {
-      bool secondClose = ZOf(listShowTerrain[1].Get()) < 0.5f * second->lengthTerrain + destanShowMore;
+      bool secondClose =
+          ZOf(listShowTerrain[1].Get()) < 0.5f * second->lengthTerrain + destanShowMore;
       if (first->supportMenu && !second->supportMenu && secondClose) {
         GetListCodeTerrainNow();
         return {x, static_cast<float>(y), 0, 0};
@@ -412,12 +419,14 @@ void TerrainController::CrashSlide() {
 }
 
 float TerrainController::ScrollAndRecycle() {
-  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::bonusEffect) return 0;
+  if (Modules::statusGame != StatusGame::play && Modules::statusGame != StatusGame::bonusEffect)
+    return 0;
   if (GameObject* bonus = Modules::panelBGEffectBonus.Get();
       bonus && bonus->ActiveInHierarchy() && !Modules::runAffterDownBonus)
     return 0;
   if (listShowTerrain.empty()) return 0;
-  float step = numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * GetEngine().GetClock().DeltaTime();
+  float step = numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse *
+               GetEngine().GetClock().DeltaTime();
   float dz = -static_cast<float>(runFront) * step;
   for (const ObjectRef& ref : listShowTerrain)
     if (GameObject* segment = ref.Get()) MoveZ(segment, dz);
@@ -444,7 +453,8 @@ void TerrainController::ScoreStep(float step) {
   if (shown == lastScoreShown_) return;
   lastScoreShown_ = shown;
   if (GameObject* text = Modules::textScorePlay.Get())
-    if (auto* display = text->GetComponent<TextDisplay>()) display->SetText(ScoreDigits(Modules::scorePlayer));
+    if (auto* display = text->GetComponent<TextDisplay>())
+      display->SetText(ScoreDigits(Modules::scorePlayer));
 }
 
 // Counts each time the runner's feet sink more than a unit below the top of
@@ -466,7 +476,8 @@ void TerrainController::LateUpdate() {
     if (runFront >= 1) distanceRun += step;
     ScoreStep(step);
   }
-  if (Modules::statusGame == StatusGame::play) topSpeedGame = std::max(topSpeedGame, Modules::speedGame);
+  if (Modules::statusGame == StatusGame::play)
+    topSpeedGame = std::max(topSpeedGame, Modules::speedGame);
   CheckFeetOnRoad();
 }
 

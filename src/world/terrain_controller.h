@@ -37,15 +37,15 @@ class TerrainController : public Component {
   int indexScenesNow = 0;
   std::vector<int> listIndexScenesNormal;
   std::vector<int> listIndexScenesBonus;
-  int maxShowTerrainFront = 4;  // laid when a normal scene starts
-  int maxShowTerrainBack = 4;   // laid when a bonus scene starts
+  int maxShowTerrainFront = 4;                        // laid when a normal scene starts
+  int maxShowTerrainBack = 4;                         // laid when a bonus scene starts
   int originMaxShowFront = 4, originMaxShowBack = 4;  // as configured, kept at start
   // Laying.
-  int runFront = 1;  // 1 forward along the code list, -1 in reverse
+  int runFront = 1;                        // 1 forward along the code list, -1 in reverse
   std::vector<ObjectRef> listShowTerrain;  // laid, in laying order
-  int runCodeTerrain = 0;   // code position of the next segment to lay
-  float pointCodeTerrain = 0;  // z of the first segment laid on an empty track
-  std::string listCodeTerrain;  // codes still to restore, or the laid snapshot
+  int runCodeTerrain = 0;                  // code position of the next segment to lay
+  float pointCodeTerrain = 0;              // z of the first segment laid on an empty track
+  std::string listCodeTerrain;             // codes still to restore, or the laid snapshot
   // Speed.
   float numEditSpeed = 0.75f;  // scroll factor
   float timeChangeSpeed = 3;

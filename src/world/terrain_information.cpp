@@ -31,7 +31,8 @@ bool TerrainInformation::IsArmable(const GameObject& object) {
   return object.GetComponent<BarrierController>() || object.GetComponent<ItemInformation>();
 }
 
-void TerrainInformation::CollectObjects(const TerrainInformation& info, std::vector<ObjectRef>& displays,
+void TerrainInformation::CollectObjects(const TerrainInformation& info,
+                                        std::vector<ObjectRef>& displays,
                                         std::vector<ObjectRef>& insteads) {
   displays.clear();
   insteads.clear();
@@ -54,9 +55,11 @@ void TerrainInformation::GetStart() {
   listOriginPointDisplays.clear();
   listOriginPointInsteads.clear();
   for (const ObjectRef& ref : listDisplays)
-    listOriginPointDisplays.push_back(ref.Get() ? ref.Get()->GetTransform().LocalPosition() : Vec3{});
+    listOriginPointDisplays.push_back(ref.Get() ? ref.Get()->GetTransform().LocalPosition()
+                                                : Vec3{});
   for (const ObjectRef& ref : listInsteads)
-    listOriginPointInsteads.push_back(ref.Get() ? ref.Get()->GetTransform().LocalPosition() : Vec3{});
+    listOriginPointInsteads.push_back(ref.Get() ? ref.Get()->GetTransform().LocalPosition()
+                                                : Vec3{});
 }
 
 void TerrainInformation::ResetInstead(size_t i) {
@@ -100,7 +103,8 @@ void TerrainInformation::Update() {
         typeReset = 1;
       }
     } else {
-      if (runReset < static_cast<int>(listDisplays.size())) ResetDisplay(static_cast<size_t>(runReset++));
+      if (runReset < static_cast<int>(listDisplays.size()))
+        ResetDisplay(static_cast<size_t>(runReset++));
       if (runReset >= static_cast<int>(listDisplays.size())) {
         runReset = 0;
         typeReset = 0;

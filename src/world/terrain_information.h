@@ -22,11 +22,11 @@ class TerrainInformation : public Component {
  public:
   // Authored.
   std::string codeTerrain = "A00";
-  float lengthTerrain = 5;  // along z; the position is the middle
+  float lengthTerrain = 5;                  // along z; the position is the middle
   std::vector<std::string> listTerrainRan;  // codes that may be laid instead
   int percentRan = 0;
-  bool supportMenu = true;  // may stand under the runner in the menu
-  ObjectRef objectTwoSide;  // decoration hidden when effects are reduced to 2
+  bool supportMenu = true;                     // may stand under the runner in the menu
+  ObjectRef objectTwoSide;                     // decoration hidden when effects are reduced to 2
   ObjectRef containDisplays, containInsteads;  // direct children are display / instead objects
   ObjectRef coinDisplays, coinInsteads;        // grandchildren are display / instead objects
   std::vector<ObjectRef> listObjectChilds;

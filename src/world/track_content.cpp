@@ -26,7 +26,9 @@ T* FindInScenes(const AssetLibrary& assets, std::string* where) {
   return nullptr;
 }
 
-std::string SceneName(int index) { return "track scene " + std::to_string(index); }
+std::string SceneName(int index) {
+  return "track scene " + std::to_string(index);
+}
 
 bool CheckTemplate(const TerrainInformation& info, const std::string& code, std::string* error) {
   if (!(info.lengthTerrain > 0)) {
@@ -59,11 +61,13 @@ bool CheckTrackContent(const AssetLibrary& assets, TrackContent* content, std::s
   }
   int scenes = static_cast<int>(pool->listSceneTerrain.size());
   for (int i = 0; i < scenes; ++i) {
-    const std::vector<std::string>& codes = pool->listSceneTerrain[static_cast<size_t>(i)].listTerrain;
+    const std::vector<std::string>& codes =
+        pool->listSceneTerrain[static_cast<size_t>(i)].listTerrain;
     for (size_t j = 0; j < codes.size(); ++j) {
       GameObject* t = pool->FindTemplate(codes[j]);
       if (!t) {
-        *error = SceneName(i) + ": code " + std::to_string(j) + " \"" + codes[j] + "\" names no segment template";
+        *error = SceneName(i) + ": code " + std::to_string(j) + " \"" + codes[j] +
+                 "\" names no segment template";
         return false;
       }
       if (!CheckTemplate(*t->GetComponent<TerrainInformation>(), codes[j], error)) {
@@ -75,7 +79,8 @@ bool CheckTrackContent(const AssetLibrary& assets, TrackContent* content, std::s
   const std::vector<int>& normal = track->listIndexScenesNormal;
   const std::vector<int>& bonus = track->listIndexScenesBonus;
   if (normal.size() < 2) {
-    *error = "the track needs at least two normal scenes, since a new one is drawn until it differs";
+    *error =
+        "the track needs at least two normal scenes, since a new one is drawn until it differs";
     return false;
   }
   if (std::find(normal.begin(), normal.end(), 0) == normal.end()) {
@@ -91,17 +96,20 @@ bool CheckTrackContent(const AssetLibrary& assets, TrackContent* content, std::s
                  std::to_string(scenes) + " scenes";
         return false;
       }
-      int size = static_cast<int>(pool->listSceneTerrain[static_cast<size_t>(s)].listTerrain.size());
+      int size =
+          static_cast<int>(pool->listSceneTerrain[static_cast<size_t>(s)].listTerrain.size());
       if (size < laid) {
-        *error = SceneName(s) + " has " + std::to_string(size) + " codes; a " + kind + " scene needs at least " +
-                 std::to_string(laid) + " so that its next code's copy is free while the others are laid";
+        *error = SceneName(s) + " has " + std::to_string(size) + " codes; a " + kind +
+                 " scene needs at least " + std::to_string(laid) +
+                 " so that its next code's copy is free while the others are laid";
         return false;
       }
     }
     return true;
   };
   if (!checkList(normal, track->maxShowTerrainFront, "normal") ||
-      !checkList(bonus, std::max(track->maxShowTerrainFront, track->maxShowTerrainBack) + 1, "bonus"))
+      !checkList(bonus, std::max(track->maxShowTerrainFront, track->maxShowTerrainBack) + 1,
+                 "bonus"))
     return false;
   const std::vector<std::string>& first = pool->listSceneTerrain[0].listTerrain;
   if (!pool->FindTemplate(first[0])->GetComponent<TerrainInformation>()->supportMenu) {

@@ -60,11 +60,14 @@ struct AuthoredRoad : ::testing::Test {
         GameObject* b = Laid()[i].Get();
         ASSERT_NE(a, b);
         float gap = b->GetTransform().Position().z - a->GetTransform().Position().z;
-        ASSERT_NEAR(gap, static_cast<float>(game.track->runFront) * 0.5f * (a->GetComponent<TerrainInformation>()->lengthTerrain +
-                                 b->GetComponent<TerrainInformation>()->lengthTerrain),
+        ASSERT_NEAR(gap,
+                    static_cast<float>(game.track->runFront) * 0.5f *
+                        (a->GetComponent<TerrainInformation>()->lengthTerrain +
+                         b->GetComponent<TerrainInformation>()->lengthTerrain),
                     1e-2f);
       }
-      if (codes) codes->insert(Laid().back().Get()->GetComponent<TerrainInformation>()->codeTerrain);
+      if (codes)
+        codes->insert(Laid().back().Get()->GetComponent<TerrainInformation>()->codeTerrain);
     }
   }
 
@@ -79,7 +82,8 @@ TEST_F(AuthoredRoad, BuildsItsPoolAndLaysEveryScene) {
   int steps = game.BuildPoolAndOpenGame();
   EXPECT_EQ(steps, game.pool->totalObject) << "one copy per physics step";
   ASSERT_NE(game.track, nullptr);
-  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "until the main page exists a run starts at once";
+  EXPECT_EQ(Modules::statusGame, StatusGame::play)
+      << "until the main page exists a run starts at once";
   EXPECT_GE(game.pool->listTypeTerrain.size(), 10u);
 
   for (int scene : game.content.normalScenes) {
@@ -91,7 +95,8 @@ TEST_F(AuthoredRoad, BuildsItsPoolAndLaysEveryScene) {
     std::set<std::string> codes;
     Run(60, &codes);
     const auto& list = game.pool->listSceneTerrain[static_cast<size_t>(scene)].listTerrain;
-    for (const std::string& code : list) EXPECT_TRUE(codes.count(code)) << "scene " << scene << " never laid " << code;
+    for (const std::string& code : list)
+      EXPECT_TRUE(codes.count(code)) << "scene " << scene << " never laid " << code;
     for (const ObjectRef& ref : game.pool->listUseTerrain[static_cast<size_t>(scene)].listTerrain)
       ExpectRoad(*ref.Get());
   }

@@ -35,8 +35,10 @@ struct AuthoredTrack {
 
   // The scene file's root object called `name`, with only the component of
   // type `type` when one is given.
-  static nlohmann::json Lift(const std::string& scene, const std::string& name, const std::string& type) {
-    nlohmann::json d = nlohmann::json::parse(Read(std::filesystem::path(MD_ASSET_DIR) / "scenes" / (scene + ".json")));
+  static nlohmann::json Lift(const std::string& scene, const std::string& name,
+                             const std::string& type) {
+    nlohmann::json d = nlohmann::json::parse(
+        Read(std::filesystem::path(MD_ASSET_DIR) / "scenes" / (scene + ".json")));
     for (auto& o : d["objects"])
       if (o.value("name", "") == name) {
         if (type.empty()) return o;
@@ -58,7 +60,8 @@ struct AuthoredTrack {
     fs::path templates = fs::path(MD_ASSET_DIR) / "templates";
     for (auto& entry : fs::recursive_directory_iterator(templates / "track"))
       if (entry.path().extension() == ".json") {
-        std::string name = fs::relative(entry.path(), templates).replace_extension().generic_string();
+        std::string name =
+            fs::relative(entry.path(), templates).replace_extension().generic_string();
         if (!engine.Assets().AddTemplate(name, Read(entry.path()), error)) return false;
       }
     nlohmann::json loading = {{"objects", {Lift("Loading", "PoolTerrains", "")}}};

@@ -59,7 +59,8 @@ struct SegmentReset : TrackFixture {
     int n = 0;
     for (size_t i = 0; i < segment->listDisplays.size(); ++i) {
       GameObject* d = segment->listDisplays[i].Get();
-      n += d->ActiveSelf() && d->GetTransform().LocalPosition().z == segment->listOriginPointDisplays[i].z;
+      n += d->ActiveSelf() &&
+           d->GetTransform().LocalPosition().z == segment->listOriginPointDisplays[i].z;
     }
     return n;
   }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/modules_fixture.h"
 #include "platform/engine/clock.h"
+#include "tests/support/modules_fixture.h"
 #include "world/create_pool_terrains.h"
 #include "world/item_information.h"
 #include "world/terrain_controller.h"
@@ -33,8 +33,8 @@ struct TrackRecordGuard {
   int xPointPlayer = Modules::xPointPlayer;
   std::string gameGuide = Modules::gameGuide;
   bool useBonus = Modules::useBonus, startBonusRoad = Modules::startBonusRoad,
-       runAffterDownBonus = Modules::runAffterDownBonus, runGameOverEffect = Modules::runGameOverEffect,
-       getPointFirst = Modules::getPointFirst;
+       runAffterDownBonus = Modules::runAffterDownBonus,
+       runGameOverEffect = Modules::runGameOverEffect, getPointFirst = Modules::getPointFirst;
   int indexTypeTerrain = Modules::indexTypeTerrain, indexRunTerrain = Modules::indexRunTerrain;
   float pointRunTerrain = Modules::pointRunTerrain, pointHeroTerrain = Modules::pointHeroTerrain;
   std::string listCodeTerrain = Modules::listCodeTerrain;
@@ -110,7 +110,8 @@ struct TrackFixture : ModulesFixture {
   }
 
   // The controller on a camera, started by one frame in the menu.
-  TerrainController* AddTrack(std::vector<int> normal, std::vector<int> bonus = {}, float numEditSpeed = 6) {
+  TerrainController* AddTrack(std::vector<int> normal, std::vector<int> bonus = {},
+                              float numEditSpeed = 6) {
     GameObject* camera = engine.CreateObject("MainCamera");
     track = camera->AddComponent<TerrainController>();
     track->listIndexScenesNormal = std::move(normal);

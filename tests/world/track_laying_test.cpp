@@ -46,7 +46,8 @@ TEST_F(TrackLaying, RecyclesAtMostOneSegmentAFrameAndKeepsTheRoadWhole) {
   std::vector<std::string> laid = LayMore(30);
   EXPECT_EQ(laid.size(), 30u);
   std::vector<std::string> expected;
-  for (int i = 0; i < 30; ++i) expected.push_back(std::vector<std::string>{"S", "L", "S", "S", "L", "S"}[(i + 4) % 6]);
+  for (int i = 0; i < 30; ++i)
+    expected.push_back(std::vector<std::string>{"S", "L", "S", "S", "L", "S"}[(i + 4) % 6]);
   EXPECT_EQ(laid, expected) << "the code list is laid in order and wraps to its start";
 }
 
@@ -76,9 +77,12 @@ struct AlternativeCase {
   std::string expectedFourth;
 };
 
-void PrintTo(const AlternativeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AlternativeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-class AlternativeChoice : public TrackLaying, public ::testing::WithParamInterface<AlternativeCase> {};
+class AlternativeChoice : public TrackLaying,
+                          public ::testing::WithParamInterface<AlternativeCase> {};
 
 TEST_P(AlternativeChoice, LaysTheAlternativeOnlyWhenItsCopyIsFree) {
   const AlternativeCase& c = GetParam();
@@ -100,8 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
     Track, AlternativeChoice,
     ::testing::Values(
         AlternativeCase{"Never", 0, {"A", "C", "D", "Z", "A", "B", "C", "D"}, "B"},
-        AlternativeCase{"AlwaysFromBefore", 100, {"Z", "A", "C", "D", "A", "B", "C", "D", "C", "D"}, "Z"},
-        AlternativeCase{"AlwaysFromAfterTheWindow", 100, {"A", "B", "C", "D", "A", "Z", "C", "D", "C"}, "Z"},
+        AlternativeCase{
+            "AlwaysFromBefore", 100, {"Z", "A", "C", "D", "A", "B", "C", "D", "C", "D"}, "Z"},
+        AlternativeCase{
+            "AlwaysFromAfterTheWindow", 100, {"A", "B", "C", "D", "A", "Z", "C", "D", "C"}, "Z"},
         // Z's only copy comes up again within the next four lays (round the
         // end of the list): taking it would lay one copy twice.
         AlternativeCase{"BusyInTheWrapWindow", 100, {"A", "Z", "C", "D", "A", "C", "B"}, "B"},

@@ -21,13 +21,15 @@ struct TrackPoint : TrackFixture {
   }
   std::vector<float> LaidZ() const {
     std::vector<float> z;
-    for (const ObjectRef& ref : track->listShowTerrain) z.push_back(ref.Get()->GetTransform().Position().z);
+    for (const ObjectRef& ref : track->listShowTerrain)
+      z.push_back(ref.Get()->GetTransform().Position().z);
     return z;
   }
 };
 
 TEST_F(TrackPoint, ARunResumesOnTheSameCodesAtTheSameZ) {
-  for (const char* code : {"A", "B", "C", "D", "E", "F", "G", "H", "B2", "D2"}) AddTemplate({code, 12});
+  for (const char* code : {"A", "B", "C", "D", "E", "F", "G", "H", "B2", "D2"})
+    AddTemplate({code, 12});
   templates["B"]->GetComponent<TerrainInformation>()->listTerrainRan = {"B2"};
   templates["B"]->GetComponent<TerrainInformation>()->percentRan = 50;
   templates["D"]->GetComponent<TerrainInformation>()->listTerrainRan = {"D2"};
@@ -144,7 +146,11 @@ TEST_F(GroundUnderRunner, ThePointCarriesTheGroundHeightUnderTheRunner) {
 
 TEST_F(GroundUnderRunner, FeetSinkingThroughTheRoadAreCountedOncePerFall) {
   Modules::statusGame = StatusGame::play;
-  for (auto [y, count] : {std::pair{kTop, 0}, {kTop - 0.9f, 0}, {kTop - 1.5f, 1}, {kTop - 3, 1}, {kTop, 1},
+  for (auto [y, count] : {std::pair{kTop, 0},
+                          {kTop - 0.9f, 0},
+                          {kTop - 1.5f, 1},
+                          {kTop - 3, 1},
+                          {kTop, 1},
                           {kTop - 2, 2}}) {
     Stand(y);
     EXPECT_EQ(track->fellThroughRoad, count) << "feet at " << y;

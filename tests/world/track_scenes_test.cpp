@@ -10,7 +10,8 @@ namespace {
 // Three normal scenes and a bonus scene of six codes.
 struct TrackScenes : TrackFixture {
   TrackScenes() {
-    for (const char* code : {"N0", "N1", "N2", "N3", "B0", "B1", "B2", "B3", "B4", "B5"}) AddTemplate({code, 10});
+    for (const char* code : {"N0", "N1", "N2", "N3", "B0", "B1", "B2", "B3", "B4", "B5"})
+      AddTemplate({code, 10});
     BuildPool({{"N0", "N1", "N2", "N3"},
                {"N1", "N2", "N3", "N0"},
                {"N2", "N3", "N0", "N1"},
@@ -91,7 +92,8 @@ TEST_F(TrackScenes, ACrashSlidesTheTrackBackThreeUnitsAndStops) {
   Modules::getPointFirst = false;
   for (int frame = 1; frame <= 13; ++frame) {
     Frames(1);
-    EXPECT_NEAR(track->listShowTerrain[0].Get()->GetTransform().Position().z, z0 + 0.25f * frame, 1e-4f);
+    EXPECT_NEAR(track->listShowTerrain[0].Get()->GetTransform().Position().z, z0 + 0.25f * frame,
+                1e-4f);
   }
   EXPECT_TRUE(Modules::runGameOverEffect);
   Frames(10);

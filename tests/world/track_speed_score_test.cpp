@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/world/track_fixture.h"
 #include "platform/engine/text_display.h"
+#include "tests/world/track_fixture.h"
 
 namespace md::test {
 namespace {
@@ -88,8 +88,12 @@ TEST_F(TrackSpeedScore, TheTrackMovesOnlyInPlayAndOnTheBonusRoad) {
     StatusGame status;
     bool moves;
   };
-  for (Case c : {Case{StatusGame::menu, false}, {StatusGame::start, false}, {StatusGame::play, true},
-                 {StatusGame::pause, false}, {StatusGame::flyScene, false}, {StatusGame::bonusEffect, true},
+  for (Case c : {Case{StatusGame::menu, false},
+                 {StatusGame::start, false},
+                 {StatusGame::play, true},
+                 {StatusGame::pause, false},
+                 {StatusGame::flyScene, false},
+                 {StatusGame::bonusEffect, true},
                  {StatusGame::stop, false}}) {
     Modules::statusGame = c.status;
     float z = track->listShowTerrain[0].Get()->GetTransform().Position().z;
@@ -121,7 +125,11 @@ TEST(ScoreDigits, SevenDigitsOrAllOfThem) {
     double score;
     const char* shown;
   };
-  for (Case c : {Case{0, "0000000"}, {9, "0000009"}, {9.4, "0000009"}, {9.6, "0000010"}, {1234567, "1234567"},
+  for (Case c : {Case{0, "0000000"},
+                 {9, "0000009"},
+                 {9.4, "0000009"},
+                 {9.6, "0000010"},
+                 {1234567, "1234567"},
                  {12345678, "12345678"}})
     EXPECT_EQ(ScoreDigits(c.score), c.shown) << c.score;
 }
