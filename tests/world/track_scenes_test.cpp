@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "tests/world/track_fixture.h"
@@ -75,6 +76,30 @@ TEST_F(TrackScenes, TheBonusSceneRunsBackwardsThenTurnsAtItsFirstCode) {
   EXPECT_EQ(track->indexScenesNow, 2);
   EXPECT_EQ(track->maxShowTerrainFront, 4);
   EXPECT_EQ(LaidCodes().size(), 4u);
+}
+
+TEST_F(TrackScenes, ANewSceneGoesOnFromTheSameCodePosition) {
+  track->runCodeTerrain = 2;
+  track->SetNewScene(1);
+  EXPECT_EQ(LaidCodes(), (std::vector<std::string>{"N3", "N0", "N1", "N2"}))
+      << "scene 1 from its code 2";
+  EXPECT_FLOAT_EQ(track->listShowTerrain[0].Get()->GetTransform().Position().z, 0);
+}
+
+TEST_F(TrackScenes, TheBonusSpeedClimbsFromZeroOnceTheChestIsShown) {
+  Modules::speedGame = 1.2f;
+  track->SetBonusScene();  // in the menu the track stands, so it never turns
+  struct Case {
+    double atSeconds;
+    float speed;
+  };
+  double now = 0;
+  for (Case c : {Case{1.45, 0}, {1.55, 0.75f}, {1.8, 1.5f}, {5, 10.5f}, {8, 10.5f}}) {
+    Frames(static_cast<int>(std::lround((c.atSeconds - now) * 60)));
+    now = c.atSeconds;
+    EXPECT_NEAR(Modules::speedGame, c.speed, 1e-4f) << "at " << c.atSeconds << " s";
+  }
+  EXPECT_FLOAT_EQ(track->oldSpeedGame, 1.2f);
 }
 
 TEST_F(TrackScenes, WithoutBonusScenesTheTrackStaysAsItIs) {
