@@ -120,11 +120,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv,
   app.add_option("--scenario", o.scenario, "start a run set up for a named situation")
       ->check(CLI::Validator(
           [scenarios](std::string& v) {
-            for (std::string_view known : scenarios)
-              if (v == known) return std::string();
+            if (IsKnownScenario(scenarios, v)) return std::string();
             return "no scenario called \"" + v + "\" (" + DescribeScenarios(scenarios) + ")";
           },
-          "NAME"));
+          "NAME[:N]"));
   app.add_flag("--autoplay", o.autoplay, "the built-in bot plays");
   app.add_option("--autoplay-skill", o.autoplaySkill, "the bot's skill, 0 to 1")
       ->check(CLI::Validator(CheckSkill, "X"));

@@ -24,6 +24,7 @@
 #include "state/load_data_game.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
+#include "world/terrain_controller.h"
 
 #ifndef MD_ASSET_DIR
 #define MD_ASSET_DIR "assets"
@@ -68,6 +69,10 @@ bool HasClip(const AnimationLibrary& library, const std::string& name) {
         clip.compare(clip.size() - tail.size(), tail.size(), tail) == 0)
       return true;
   return false;
+}
+
+ReportTrackPoint CurrentTrackPoint() {
+  return {Modules::indexTypeTerrain, Modules::indexRunTerrain, Modules::pointRunTerrain, Modules::pointHeroTerrain};
 }
 
 ReportTotals ToReport(const SavedTotals& t) {
@@ -115,17 +120,18 @@ bool GameApp::SetUp(std::string* error) {
 
 bool GameApp::LoadAssets(std::string* error) {
   std::string assetError;
-  if (!engine_->Assets().LoadDirectory(assetDir_, &assetError) ||
-      !CheckCharacterTemplates(engine_->Assets(), &assetError)) {
-    *error = "the game's assets are broken: " + assetError;
+  auto broken = [&](const std::string& why) {
+    *error = "the game's assets are broken: " + why;
     return false;
-  }
-  for (const char* scene : {kStartScene, kGameScene}) {
-    if (!engine_->Assets().FindScene(scene)) {
-      *error = std::string("the game's assets are broken: no scene called \"") + scene + "\"";
-      return false;
-    }
-  }
+  };
+  if (!engine_->Assets().LoadDirectory(assetDir_, &assetError) ||
+      !CheckCharacterTemplates(engine_->Assets(), &assetError))
+    return broken(assetError);
+  // The scenes first: the track's check reads what they hold.
+  for (const char* scene : {kStartScene, kGameScene})
+    if (!engine_->Assets().FindScene(scene))
+      return broken(std::string("no scene called \"") + scene + "\"");
+  if (!CheckTrackContent(engine_->Assets(), &trackContent_, &assetError)) return broken(assetError);
   return true;
 }
 
@@ -136,7 +142,11 @@ bool GameApp::StartUp(std::string* error) {
   engine_->KeepOnLoad(startUp);
   startUp->AddComponent<LoadDataGame>();
   totalsLoaded_ = ToReport(SaveFormat::CaptureTotals());
+  trackLoaded_ = CurrentTrackPoint();
   InstallLanguageFonts();
+  if (!ApplyTrackScenario(error)) return false;
+  trackStart_ = CurrentTrackPoint();
+  trackCodesStart_ = Modules::listCodeTerrain;
 
   if (!options_.lang.empty() && !OverrideLanguage(options_.lang)) {
     *error = "--lang: no language with the code " + options_.lang;
@@ -215,6 +225,55 @@ void GameApp::Loop() {
   }
 }
 
+// --scenario track:N: the run starts on normal scene N from its first code,
+// out of the tutorial, for this run only (nothing is saved).
+bool GameApp::ApplyTrackScenario(std::string* error) {
+  constexpr std::string_view kPrefix = "track:";
+  const std::string& name = options_.scenario;
+  if (name.compare(0, kPrefix.size(), kPrefix) != 0) return true;
+  std::string number = name.substr(kPrefix.size());
+  const std::vector<int>& normal = trackContent_.normalScenes;
+  int scene = -1;
+  if (!number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos)
+    scene = std::stoi(number);
+  if (std::find(normal.begin(), normal.end(), scene) == normal.end()) {
+    std::string list;
+    for (int s : normal) list += (list.empty() ? "" : ", ") + std::to_string(s);
+    *error = "--scenario " + name + ": no normal track scene " + number + " (the normal scenes are " + list + ")";
+    badValue_ = true;
+    return false;
+  }
+  Modules::indexTypeTerrain = scene;
+  Modules::indexRunTerrain = 0;
+  Modules::pointRunTerrain = 0;
+  Modules::listCodeTerrain.clear();
+  Modules::gameGuide = "NO";
+  return true;
+}
+
+// The track point as loaded and, when the run saved a new one, as saved; the
+// run the track has started, with the track's counters.
+void GameApp::ReportTrack(RunReport& r) const {
+  r.trackLoaded = trackLoaded_;
+  ReportTrackPoint now = CurrentTrackPoint();
+  bool saved = now.scene != trackStart_.scene || now.code != trackStart_.code || now.z != trackStart_.z ||
+               now.ground != trackStart_.ground || Modules::listCodeTerrain != trackCodesStart_;
+  if (saved) r.trackSaved = now;
+  r.trackCodes = Modules::listCodeTerrain;
+  const TerrainController* track = nullptr;
+  for (GameObject* root : engine_->Roots())
+    if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
+  if (!track || track->listShowTerrain.empty()) return;
+  ReportRun run;
+  run.score = Modules::scorePlayer;
+  run.coins = Modules::coinPlayer;
+  run.distance = track->distanceRun;
+  run.counters["segmentsLaid"] = track->segmentsLaid;
+  run.counters["fellThroughRoad"] = track->fellThroughRoad;
+  run.topSpeedGame = track->topSpeedGame;
+  r.runs.push_back(run);
+}
+
 RunReport GameApp::BuildReport() const {
   RunReport r;
   const FrameStats& s = engine_->Stats();
@@ -245,6 +304,7 @@ RunReport GameApp::BuildReport() const {
   r.launchCount = Modules::totalUseGame;
   r.totalsLoaded = totalsLoaded_;
   r.totalsFinal = ToReport(SaveFormat::CaptureTotals());
+  ReportTrack(r);
   return r;
 }
 

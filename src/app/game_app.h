@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/run_report.h"
+#include "world/track_content.h"
 
 namespace md {
 
@@ -31,6 +32,8 @@ class GameApp {
   int64_t NextFrameTicks();
   RunReport BuildReport() const;
   std::string StartScene() const;
+  bool ApplyTrackScenario(std::string* error);
+  void ReportTrack(RunReport& r) const;
 
   Options options_;
   uint64_t seed_ = 1;
@@ -40,6 +43,10 @@ class GameApp {
   PlatformServices services_;
   std::unique_ptr<Engine> engine_;
   std::optional<ReportTotals> totalsLoaded_;
+  TrackContent trackContent_;
+  ReportTrackPoint trackLoaded_;  // as the save store held it
+  ReportTrackPoint trackStart_;   // as the first run found it (a scenario may set it)
+  std::string trackCodesStart_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastFrame_;
   double tickCarry_ = 0;

@@ -5,8 +5,24 @@
 namespace md {
 
 std::span<const std::string_view> ScenarioNames() {
-  static const std::vector<std::string_view> names = {};
+  static const std::vector<std::string_view> names = {"track:N"};
   return names;
+}
+
+bool IsKnownScenario(std::span<const std::string_view> names, std::string_view value) {
+  for (std::string_view entry : names) {
+    if (!entry.ends_with(":N")) {
+      if (value == entry) return true;
+      continue;
+    }
+    const std::string_view name = entry.substr(0, entry.size() - 1);  // "track:"
+    if (!value.starts_with(name)) continue;
+    const std::string_view number = value.substr(name.size());
+    if (!number.empty() && number.size() <= 3 &&
+        number.find_first_not_of("0123456789") == std::string_view::npos)
+      return true;
+  }
+  return false;
 }
 
 std::string DescribeScenarios(std::span<const std::string_view> names) {

@@ -9,7 +9,11 @@
 
 namespace md {
 
+// An entry ending in ":N" takes a whole number after the colon ("track:N"
+// accepts "track:1"); what the number may be, the scenario itself checks.
 std::span<const std::string_view> ScenarioNames();
+
+bool IsKnownScenario(std::span<const std::string_view> names, std::string_view value);
 
 // "known scenarios: balloon, bonusroad", or "no scenarios exist yet": for the
 // refusal of an unknown name.

@@ -16,6 +16,7 @@
 #include "flow/load_controller.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
+#include "world/world_types.h"
 
 namespace md {
 
@@ -35,6 +36,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ListResourcesGame>();
   types.Register<LoadController>();
   types.Register<RunEffectPanel>();
+  RegisterWorldTypes(types);
 }
 
 }  // namespace md

@@ -11,7 +11,7 @@
 namespace md::test {
 namespace {
 
-// Parsed against `scenarios`, by default the game's own (none yet).
+// Parsed against `scenarios`, by default the game's own.
 CommandLineResult Parse(std::vector<const char*> args,
                         std::span<const std::string_view> scenarios = ScenarioNames()) {
   args.insert(args.begin(), "metro-dash");
@@ -64,12 +64,15 @@ TEST(CommandLine, EdgeValuesAreAccepted) {
       {"--race-server", "[::1]:1"},
       {"--report", "/dev/null"},
       {"--screenshot", "/dev/null"},
+      {"--scenario", "track:1"},
+      {"--scenario", "track:12"},
   };
   for (const auto& args : cases) {
     CommandLineResult r = Parse(args);
     EXPECT_EQ(r.exitCode, -1) << Joined(args) << ": " << r.message;
   }
   EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options.seed, UINT64_MAX);
+  EXPECT_EQ(Parse({"--scenario", "track:1"}).options.scenario, "track:1");
 }
 
 TEST(CommandLine, DefaultsAreAWindowedGameWithEmbeddedServers) {
@@ -100,6 +103,10 @@ TEST(CommandLine, BadInputExitsTwoWithOneLine) {
       {"--race-server", "host:0"},
       {"--race-server", "host:70000"},
       {"--scene", "../etc/passwd"},
+      {"--scenario", "track:"},
+      {"--scenario", "track:1:2"},
+      {"--scenario", "track:x"},
+      {"--scenario", "track"},
       {"--no-render", "--screenshot", "shot.png"},
       {"--frames"},
       {"--seed", "-1"},

@@ -30,6 +30,27 @@ TEST_F(GameRun, SixHundredHeadlessFramesReportFiveHundredSteps) {
   }
 }
 
+TEST_F(GameRun, ATrackScenarioRunsOnThatNormalSceneAndReportsTheTrack) {
+  fs::path report = dir / "r.json";
+  ASSERT_EQ(Run("--no-render --frames 600 --seed 2 --scenario track:1 --data-dir " + (dir / "data").string() +
+                " --report " + report.string()),
+            0)
+      << Output();
+  std::ifstream in(report);
+  auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["trackPoint"]["loaded"], nlohmann::json::parse("[0, 0, 0.0, 0.0]"));
+  EXPECT_TRUE(j["trackPoint"]["saved"].is_null()) << "the scenario's scene is not saved";
+  ASSERT_EQ(j["runs"].size(), 1u);
+  const auto& counters = j["runs"][0]["counters"];
+  EXPECT_GT(counters["segmentsLaid"].get<int>(), 4) << "the road has been recycled";
+  EXPECT_EQ(counters["fellThroughRoad"], 0);
+  EXPECT_GT(j["runs"][0]["distance"].get<double>(), 0);
+  EXPECT_EQ(j["runs"][0]["endReason"], "running");
+
+  EXPECT_EQ(Run("--no-render --frames 1 --scenario track:2 --data-dir " + (dir / "data").string()), 2);
+  EXPECT_NE(Output().find("no normal track scene 2"), std::string::npos) << Output();
+}
+
 TEST_F(GameRun, SimulationOnlyAndNamedScene) {
   EXPECT_EQ(Run("--no-render --frames 10 --scene empty --data-dir " + (dir / "data").string()), 0)
       << Output();

@@ -4,6 +4,8 @@
 #include "tests/support/modules_fixture.h"
 #include "flow/load_controller.h"
 #include "state/segment_pool_build.h"
+#include "world/create_pool_terrains.h"
+#include "world/terrain_information.h"
 
 namespace md::test {
 namespace {
@@ -119,6 +121,27 @@ TEST_F(LoadingScreen, BarFollowsThePoolAndTheGameOpensOnlyWhenFull) {
   EXPECT_EQ(Modules::poolTerrains.Get(), pool);
   EXPECT_EQ(Modules::poolOthers.Get(), others);
   EXPECT_EQ(builder->starts, 1);
+}
+
+TEST_F(LoadingScreen, TheSegmentPoolFillsTheBarOneCopyPerStep) {
+  GameObject* segment = engine.CreateTemplateObject("Segment", nullptr);
+  segment->AddComponent<TerrainInformation>()->codeTerrain = "A";
+  auto* builder = pool->AddComponent<CreatePoolTerrains>();
+  builder->listTypeTerrain = {segment->Ref()};
+  builder->listSceneTerrain = {ListCodeTerrain(std::vector<std::string>(20, "A"))};
+  controller->CallStart();
+  RunSeconds(1.0);
+  // 0.2 s more is ten physics steps: half the pool, and the bar shows it.
+  RunSeconds(0.2);
+  EXPECT_NEAR(bar->fillAmount, 0.5f, 0.1f);
+  EXPECT_GT(bar->fillAmount, 0);
+  EXPECT_LT(bar->fillAmount, 1);
+  RunSeconds(0.3);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 1);
+  RunSeconds(1.3);
+  ASSERT_EQ(engine.SceneName(), "MainGame");
+  ASSERT_EQ(Modules::poolTerrains.Get(), pool);
+  EXPECT_EQ(pool->ChildCount(), 20u) << "the copies came along with their pool";
 }
 
 TEST_F(LoadingScreen, WithoutABuilderThereIsNothingToWaitFor) {

@@ -1,0 +1,22 @@
+#include "world/world_types.h"
+
+#include "platform/engine/type_info.h"
+#include "world/barrier_controller.h"
+#include "world/barrier_information.h"
+#include "world/create_pool_terrains.h"
+#include "world/item_information.h"
+#include "world/terrain_controller.h"
+#include "world/terrain_information.h"
+
+namespace md {
+
+void RegisterWorldTypes(TypeRegistry& types) {
+  types.Register<TerrainInformation>();
+  types.Register<CreatePoolTerrains>();
+  types.Register<TerrainController>();
+  types.Register<BarrierInformation>();
+  types.Register<BarrierController>();
+  types.Register<ItemInformation>();
+}
+
+}  // namespace md

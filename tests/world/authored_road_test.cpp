@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/engine/log.h"
+#include "platform/physics/collider.h"
+#include "tests/world/authored_track.h"
+#include "tests/world/track_fixture.h"
+#include "world/barrier_information.h"
+#include "world/terrain_information.h"
+
+namespace md::test {
+namespace {
+
+// The game's road as authored: it passes the start-up check, builds one copy
+// per step, and every scene lays a whole road that a runner can stand on,
+// walled past the outer lanes.
+struct AuthoredRoad : ::testing::Test {
+  AuthoredRoad() {
+    SetLogLevel(LogLevel::kError);
+    Modules::engine = &game.engine;
+    Modules::gameGuide = "NO";
+    std::string error;
+    loaded = game.Load(&error);
+    EXPECT_TRUE(loaded) << error;
+  }
+  ~AuthoredRoad() override { Modules::engine = nullptr; }
+
+  std::vector<ObjectRef>& Laid() { return game.track->listShowTerrain; }
+
+  // The segment's road collider: on the terrain layer, its top at y = 0,
+  // as long as the segment.
+  static void ExpectRoad(GameObject& segment) {
+    auto* info = segment.GetComponent<TerrainInformation>();
+    GameObject* road = segment.FindChild("Road");
+    ASSERT_NE(road, nullptr) << info->codeTerrain;
+    auto* box = road->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr) << info->codeTerrain;
+    EXPECT_EQ(road->Layer(), segment.GetEngine().Layers().Find("KVT-Terrain")) << info->codeTerrain;
+    EXPECT_FLOAT_EQ(box->center.y + 0.5f * box->size.y, 0) << info->codeTerrain;
+    EXPECT_FLOAT_EQ(box->size.z, info->lengthTerrain) << info->codeTerrain;
+    bool left = false, right = false;
+    for (GameObject* child : segment.Children())
+      if (auto* wall = child->GetComponent<BarrierInformation>()) {
+        left |= wall->isWallLeft && child->GetTransform().LocalPosition().x < -7.5f;
+        right |= wall->isWallRight && child->GetTransform().LocalPosition().x > 7.5f;
+        EXPECT_TRUE(wall->neverDestroy) << info->codeTerrain;
+      }
+    EXPECT_TRUE(left && right) << info->codeTerrain << " needs a wall past each outer lane";
+  }
+
+  // Runs until `count` segments have been laid, checking the road each frame.
+  void Run(int count, std::set<std::string>* codes) {
+    int start = game.track->segmentsLaid;
+    for (int frame = 0; frame < 200000 && game.track->segmentsLaid - start < count; ++frame) {
+      game.engine.RunFrame(TrackFixture::kFrameTicks);
+      ASSERT_FALSE(Laid().empty());
+      for (size_t i = 1; i < Laid().size(); ++i) {
+        GameObject* a = Laid()[i - 1].Get();
+        GameObject* b = Laid()[i].Get();
+        ASSERT_NE(a, b);
+        float gap = b->GetTransform().Position().z - a->GetTransform().Position().z;
+        ASSERT_NEAR(gap,
+                    static_cast<float>(game.track->runFront) * 0.5f *
+                        (a->GetComponent<TerrainInformation>()->lengthTerrain +
+                         b->GetComponent<TerrainInformation>()->lengthTerrain),
+                    1e-2f);
+      }
+      if (codes)
+        codes->insert(Laid().back().Get()->GetComponent<TerrainInformation>()->codeTerrain);
+    }
+  }
+
+  TrackRecordGuard guard;
+  AuthoredTrack game;
+  bool loaded = false;
+};
+
+TEST_F(AuthoredRoad, BuildsItsPoolAndLaysEveryScene) {
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(game.content.normalScenes, (std::vector<int>{0, 1}));
+  int steps = game.BuildPoolAndOpenGame();
+  EXPECT_EQ(steps, game.pool->totalObject) << "one copy per physics step";
+  ASSERT_NE(game.track, nullptr);
+  EXPECT_EQ(Modules::statusGame, StatusGame::play)
+      << "until the main page exists a run starts at once";
+  EXPECT_GE(game.pool->listTypeTerrain.size(), 10u);
+
+  for (int scene : game.content.normalScenes) {
+    Modules::indexTypeTerrain = scene;
+    Modules::indexRunTerrain = 0;
+    game.track->ResetTerrain();
+    Modules::statusGame = StatusGame::play;
+    EXPECT_TRUE(Laid()[0].Get()->GetComponent<TerrainInformation>()->supportMenu);
+    std::set<std::string> codes;
+    Run(60, &codes);
+    const auto& list = game.pool->listSceneTerrain[static_cast<size_t>(scene)].listTerrain;
+    for (const std::string& code : list)
+      EXPECT_TRUE(codes.count(code)) << "scene " << scene << " never laid " << code;
+    for (const ObjectRef& ref : game.pool->listUseTerrain[static_cast<size_t>(scene)].listTerrain)
+      ExpectRoad(*ref.Get());
+  }
+
+  // Into the bonus road and back out to the scene before it.
+  int before = game.track->indexScenesNow;
+  Modules::statusGame = StatusGame::bonusEffect;
+  game.track->SetBonusScene();
+  Run(8, nullptr);
+  EXPECT_TRUE(Modules::startBonusRoad);
+  for (const ObjectRef& ref : Laid()) ExpectRoad(*ref.Get());
+  game.track->SetNewScene(-1);
+  EXPECT_EQ(game.track->indexScenesNow, before);
+}
+
+}  // namespace
+}  // namespace md::test
