@@ -2,7 +2,7 @@
 
 #include "state/modules.h"
 #include "world/barrier_controller.h"
-#include "world/item_information.h"
+#include "runner/item_information.h"
 
 namespace md {
 

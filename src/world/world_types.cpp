@@ -2,9 +2,9 @@
 
 #include "platform/engine/type_info.h"
 #include "world/barrier_controller.h"
-#include "world/barrier_information.h"
+#include "runner/barrier_information.h"
 #include "world/create_pool_terrains.h"
-#include "world/item_information.h"
+#include "runner/item_information.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
 

@@ -6,7 +6,7 @@
 #include "platform/physics/collider.h"
 #include "tests/world/authored_track.h"
 #include "tests/world/track_fixture.h"
-#include "world/barrier_information.h"
+#include "runner/barrier_information.h"
 #include "world/terrain_information.h"
 
 namespace md::test {

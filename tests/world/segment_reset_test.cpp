@@ -2,7 +2,7 @@
 
 #include "tests/world/track_fixture.h"
 #include "world/barrier_controller.h"
-#include "world/barrier_information.h"
+#include "runner/barrier_information.h"
 
 namespace md::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/engine/clock.h"
 #include "tests/support/modules_fixture.h"
 #include "world/create_pool_terrains.h"
-#include "world/item_information.h"
+#include "runner/item_information.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
 

@@ -1,11 +1,12 @@
 // The barrier record: on the object that carries a barrier's collider, it
-// tells the runner how a contact with that barrier counts. The runner reads
-// the fields on contact; the record itself only chooses its parent.
+// tells the runner how a contact with that barrier counts. It lives with the
+// runner, which reads its fields on every contact; the track lays and clears
+// the barriers. The record itself only chooses its parent.
 #pragma once
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "world/barrier_types.h"
+#include "runner/barrier_types.h"
 
 namespace md {
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "world/item_types.h"
+#include "runner/item_types.h"
 
 namespace md {
 
