@@ -113,9 +113,13 @@ bool Engine::LoadScene(std::string_view name) {
 // ---- Activation and hooks -------------------------------------------------
 
 void Engine::Activate(GameObject& root) {
-  std::vector<GameObject*> changed;
+  if (activationDepth_ == activationLists_.size()) activationLists_.emplace_back();
+  std::vector<GameObject*>& changed = activationLists_[activationDepth_];
+  changed.clear();
+  ++activationDepth_;
   root.RefreshActiveInHierarchy(changed);
   if (!changed.empty()) RunActivationHooks(changed);
+  --activationDepth_;
 }
 
 void Engine::RunActivationHooks(const std::vector<GameObject*>& changed) {

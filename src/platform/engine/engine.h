@@ -55,6 +55,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -244,6 +245,12 @@ class Engine {
   RoutineId nextRoutineId_ = 1;
   std::vector<GameObject*> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
+  // The objects an activation change reaches, one list per nesting level (a
+  // hook may switch other objects on or off), kept from call to call so that
+  // switching objects allocates nothing once warmed up; a deque so a new
+  // level never moves the lists the outer levels are walking.
+  std::deque<std::vector<GameObject*>> activationLists_;
+  size_t activationDepth_ = 0;
   std::vector<std::unique_ptr<Component>> retiredComponents_;
   std::string sceneName_;
   std::string pendingScene_;
