@@ -1,0 +1,88 @@
+#include "server/scores/http_front.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "server/scores/score_service.h"
+
+namespace md::scores {
+
+namespace {
+
+// The game and the benchmark keep one connection per board; the library's
+// default of five requests a connection would reconnect all the time.
+constexpr std::size_t kKeepAliveRequests = 10000;
+
+}  // namespace
+
+HttpFront::HttpFront(ScoreService& service, std::string icon, int threads)
+    : service_(service), icon_(std::move(icon)), threads_(threads < 1 ? 1 : threads) {}
+
+HttpFront::~HttpFront() { Stop(); }
+
+bool HttpFront::Start(const std::string& host, int port, std::string& error) {
+  server_ = std::make_unique<httplib::Server>();
+  httplib::Server& s = *server_;
+  const int threads = threads_;
+  s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  s.set_payload_max_length(kMaxBodyBytes);
+  s.set_keep_alive_max_count(kKeepAliveRequests);
+
+  for (const ScriptInfo& info : kScripts) {
+    const Script script = info.script;
+    s.Post(std::string(info.path), [this, script](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(service_.Handle(script, Form::Parse(req.body)), "text/plain; charset=utf-8");
+    });
+  }
+  s.Get(std::string(kChangeLinkPath), [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string* target =
+        req.has_param("index") ? service_.LinkTarget(req.get_param_value("index")) : nullptr;
+    if (target)
+      res.set_redirect(*target, 302);
+    else
+      res.status = 404;
+  });
+  s.Get(std::string(kLinkIconPath), [this](const httplib::Request&, httplib::Response& res) {
+    if (icon_.empty())
+      res.status = 404;
+    else
+      res.set_content(icon_, "image/png");
+  });
+
+  if (port == 0) {
+    port_ = s.bind_to_any_port(host);
+    if (port_ <= 0) {
+      error = "cannot listen on " + host + " (any port)";
+      server_.reset();
+      return false;
+    }
+  } else {
+    if (!s.bind_to_port(host, port)) {
+      error = "cannot listen on " + host + ":" + std::to_string(port);
+      server_.reset();
+      return false;
+    }
+    port_ = port;
+  }
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([&s, ended] {
+    s.listen_after_bind();
+    ended->store(true);
+  });
+  // A stop that came before the loop runs would be lost and the join would
+  // wait for ever; so Start returns only once the loop is serving.
+  while (!s.is_running() && !ended->load())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void HttpFront::Stop() {
+  if (!server_) return;
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+  server_.reset();
+}
+
+}  // namespace md::scores

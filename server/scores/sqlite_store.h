@@ -1,0 +1,42 @@
+// The score store in one SQLite file, for one server process. WAL lets the
+// board reads of every worker thread run beside the one writer; each thread
+// takes its own connection from a small pool.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/scores/score_store.h"
+
+namespace md::scores {
+
+class SqliteStore final : public ScoreStore {
+ public:
+  // Opens (creating if needed) the file and its tables. Null with `error`
+  // set when the file cannot be opened or the tables cannot be made.
+  static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string& error);
+  ~SqliteStore() override;
+
+  PostResult Post(const PlayerPost& post) override;
+  bool TopWorld(int limit, std::vector<BoardRow>& rows) override;
+  bool TopCountry(const std::string& country, int limit, std::vector<BoardRow>& rows) override;
+  bool TopRace(int limit, std::vector<BoardRow>& rows) override;
+
+  struct Connection;
+
+ private:
+  explicit SqliteStore(std::string path);
+
+  // A connection of the pool, opened on first need; returned by the lease.
+  class Lease;
+  std::unique_ptr<Connection> Acquire(std::string& error);
+  void Release(std::unique_ptr<Connection> connection);
+
+  std::string path_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace md::scores
