@@ -14,6 +14,7 @@ namespace {
 // lock makes the table creation run one at a time (concurrent CREATE ... IF
 // NOT EXISTS can still collide in the catalogue).
 const char* const kSchema = R"sql(
+SET client_min_messages = warning;
 SELECT pg_advisory_lock(84700);
 CREATE TABLE IF NOT EXISTS md_players(
   seq BIGSERIAL PRIMARY KEY,
@@ -94,6 +95,48 @@ class Result {
   PGresult* r_;
 };
 
+// The password of a postgresql://user:password@host address or of a
+// password=... keyword; empty when there is none.
+std::string PasswordOf(const std::string& conninfo) {
+  std::string password;
+  const std::size_t scheme = conninfo.find("://");
+  if (scheme != std::string::npos) {
+    const std::size_t at = conninfo.find('@', scheme + 3);
+    const std::size_t colon = conninfo.find(':', scheme + 3);
+    if (at != std::string::npos && colon != std::string::npos && colon < at)
+      password = conninfo.substr(colon + 1, at - colon - 1);
+  }
+  const std::size_t keyword = conninfo.find("password=");
+  if (password.empty() && keyword != std::string::npos) {
+    const std::size_t start = keyword + 9;
+    const std::size_t end = conninfo.find_first_of(" &", start);
+    password = conninfo.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  return password;
+}
+
+// libpq's messages name hosts and users, and a malformed address can come
+// back quoted in part; whatever holds the password is cut out before the
+// message goes anywhere.
+std::string WithoutPassword(std::string message, const std::string& conninfo) {
+  // libpq ends its messages with a line feed and indents a hint on a second
+  // line; the log wants one line.
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+    message.pop_back();
+  for (char& c : message)
+    if (c == '\n' || c == '\t') c = ' ';
+  const std::string password = PasswordOf(conninfo);
+  if (password.empty()) return message;
+  auto cut = [&message](const std::string& part) {
+    for (std::size_t at = 0; (at = message.find(part, at)) != std::string::npos; at += 3)
+      message.replace(at, part.size(), "***");
+  };
+  cut(password);
+  // A fragment of a percent-encoded password can be quoted alone.
+  for (std::size_t i = 0; i + 4 <= password.size(); ++i) cut(password.substr(i, 4));
+  return message;
+}
+
 }  // namespace
 
 struct PgStore::Connection {
@@ -143,7 +186,8 @@ class PgStore::Lease {
     std::string error;
     connection_ = store_.Acquire(error);
     if (!connection_)
-      LogOnce(LogLevel::kError, "scores-pg-connect", "score store: PostgreSQL: " + error);
+      LogOnce(LogLevel::kError, "scores-pg-connect",
+              "score store: PostgreSQL: " + WithoutPassword(error, store_.conninfo_));
   }
   ~Lease() {
     if (connection_) store_.Release(std::move(connection_));
@@ -162,7 +206,7 @@ PgStore::~PgStore() = default;
 std::unique_ptr<PgStore> PgStore::Open(const std::string& conninfo, std::string& error) {
   auto first = std::make_unique<Connection>();
   if (!first->Open(conninfo, true, error)) {
-    error = "cannot open the PostgreSQL database: " + error;
+    error = "cannot open the PostgreSQL database: " + WithoutPassword(error, conninfo);
     return nullptr;
   }
   std::unique_ptr<PgStore> store(new PgStore(conninfo));
