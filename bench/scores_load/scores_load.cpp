@@ -121,65 +121,79 @@ struct PhaseResult {
   std::vector<double> latenciesMs;
 };
 
-// Keeps `slots.size()` requests in flight for `seconds`; `next` fills a slot
-// with its next request.
-template <typename Next>
-PhaseResult RunPhase(const std::vector<int>& ports, int connections, double seconds, Next next) {
-  CURLM* multi = curl_multi_init();
-  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(connections));
-  std::vector<Slot> slots(static_cast<size_t>(connections));
-  auto launch = [&](Slot& slot, size_t index) {
-    const int port = ports[index % ports.size()];
-    next(slot, port);
-    slot.bodyBytes = 0;
-    curl_easy_setopt(slot.easy, CURLOPT_URL, slot.url.c_str());
-    curl_easy_setopt(slot.easy, CURLOPT_POSTFIELDS, slot.body.c_str());
-    curl_easy_setopt(slot.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(slot.body.size()));
-    slot.sent = Clock::now();
-    curl_multi_add_handle(multi, slot.easy);
-  };
-  for (size_t i = 0; i < slots.size(); ++i) {
-    Slot& slot = slots[i];
-    slot.easy = curl_easy_init();
-    curl_easy_setopt(slot.easy, CURLOPT_WRITEFUNCTION, Discard);
-    curl_easy_setopt(slot.easy, CURLOPT_WRITEDATA, &slot.bodyBytes);
-    curl_easy_setopt(slot.easy, CURLOPT_TCP_NODELAY, 1L);
-    curl_easy_setopt(slot.easy, CURLOPT_PRIVATE, &slot);
-    launch(slot, i);
-  }
-  PhaseResult result;
-  result.latenciesMs.reserve(1 << 20);
-  const Clock::time_point start = Clock::now();
-  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(seconds));
-  int running = 0;
-  size_t in = slots.size();
-  while (in > 0) {
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Slot* slot = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&slot));
-      const Clock::time_point now = Clock::now();
-      long status = 0;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
-      ++result.requests;
-      if (msg->data.result != CURLE_OK || status != 200 || slot->bodyBytes == 0) ++result.errors;
-      result.latenciesMs.push_back(std::chrono::duration<double, std::milli>(now - slot->sent).count());
-      curl_multi_remove_handle(multi, msg->easy_handle);
-      if (now < end)
-        launch(*slot, static_cast<size_t>(slot - slots.data()));
-      else
-        --in;
+// Keeps one request in flight on each connection. The connections live as
+// long as the client, so a measured phase opens none (a burst of connects
+// would meet the server's short listen queue and wait a second for a retry).
+class LoadClient {
+ public:
+  LoadClient(std::vector<int> ports, int connections)
+      : ports_(std::move(ports)), slots_(static_cast<size_t>(connections)) {
+    multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(connections));
+    for (Slot& slot : slots_) {
+      slot.easy = curl_easy_init();
+      curl_easy_setopt(slot.easy, CURLOPT_WRITEFUNCTION, Discard);
+      curl_easy_setopt(slot.easy, CURLOPT_WRITEDATA, &slot.bodyBytes);
+      curl_easy_setopt(slot.easy, CURLOPT_TCP_NODELAY, 1L);
+      curl_easy_setopt(slot.easy, CURLOPT_PRIVATE, &slot);
     }
-    if (in > 0) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
   }
-  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  for (Slot& slot : slots) curl_easy_cleanup(slot.easy);
-  curl_multi_cleanup(multi);
-  return result;
-}
+  ~LoadClient() {
+    for (Slot& slot : slots_) curl_easy_cleanup(slot.easy);
+    curl_multi_cleanup(multi_);
+  }
+
+  // Runs for `seconds`; `next` fills a slot with its next request.
+  template <typename Next>
+  PhaseResult Run(double seconds, Next next) {
+    auto launch = [&](Slot& slot) {
+      next(slot, ports_[static_cast<size_t>(&slot - slots_.data()) % ports_.size()]);
+      slot.bodyBytes = 0;
+      curl_easy_setopt(slot.easy, CURLOPT_URL, slot.url.c_str());
+      curl_easy_setopt(slot.easy, CURLOPT_POSTFIELDS, slot.body.c_str());
+      curl_easy_setopt(slot.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(slot.body.size()));
+      slot.sent = Clock::now();
+      curl_multi_add_handle(multi_, slot.easy);
+    };
+    PhaseResult result;
+    result.latenciesMs.reserve(1 << 20);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (Slot& slot : slots_) launch(slot);
+    size_t inFlight = slots_.size();
+    int running = 0;
+    while (inFlight > 0) {
+      curl_multi_perform(multi_, &running);
+      int queued = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Slot* slot = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&slot));
+        const Clock::time_point now = Clock::now();
+        long status = 0;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+        ++result.requests;
+        if (msg->data.result != CURLE_OK || status != 200 || slot->bodyBytes == 0) ++result.errors;
+        result.latenciesMs.push_back(
+            std::chrono::duration<double, std::milli>(now - slot->sent).count());
+        curl_multi_remove_handle(multi_, msg->easy_handle);
+        if (now < end)
+          launch(*slot);
+        else
+          --inFlight;
+      }
+      if (inFlight > 0) curl_multi_poll(multi_, nullptr, 0, 50, nullptr);
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return result;
+  }
+
+ private:
+  std::vector<int> ports_;
+  std::vector<Slot> slots_;
+  CURLM* multi_ = nullptr;
+};
 
 void Report(const char* phase, const char* backend, PhaseResult r) {
   std::sort(r.latenciesMs.begin(), r.latenciesMs.end());
@@ -294,8 +308,9 @@ int main(int argc, char** argv) {
       slot.body = "table=useMetroDash&limit=30";
     }
   };
-  RunPhase(ports, s.connections, 1.0, fetch);  // warm the caches and connections
-  Report("fetch", backend, RunPhase(ports, s.connections, s.seconds, fetch));
+  LoadClient client(ports, s.connections);
+  client.Run(2.0, fetch);  // opens the connections, warms the caches
+  Report("fetch", backend, client.Run(s.seconds, fetch));
 
   long batch = 0;
   auto post = [&](Slot& slot, int port) {
@@ -306,7 +321,7 @@ int main(int argc, char** argv) {
                 "&country=" + CountryCode(player % s.countries) + "&win=" +
                 std::to_string(random() % 2) + "&lose=0&fail=0&batch=b" + std::to_string(++batch);
   };
-  Report("post", backend, RunPhase(ports, s.connections, s.seconds, post));
+  Report("post", backend, client.Run(s.seconds, post));
 
   server->Stop();
   if (child > 0) {

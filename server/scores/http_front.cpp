@@ -29,6 +29,9 @@ bool HttpFront::Start(const std::string& host, int port, std::string& error) {
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   s.set_payload_max_length(kMaxBodyBytes);
   s.set_keep_alive_max_count(kKeepAliveRequests);
+  // Replies are one small write each; without this, Nagle holds each one
+  // back for the client's delayed acknowledgement (about 40 ms).
+  s.set_tcp_nodelay(true);
 
   for (const ScriptInfo& info : kScripts) {
     const Script script = info.script;

@@ -87,8 +87,12 @@ struct SqliteStore::Connection {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     char* message = nullptr;
     const char* setup = makeSchema ? kSchema : "PRAGMA journal_mode=WAL;";
+    // Board reads jump around a file of a hundred megabytes or so; mapped
+    // pages are shared by every connection, where each connection's own page
+    // cache would read the same pages again through system calls.
     if (sqlite3_exec(db, setup, nullptr, nullptr, &message) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message) != SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=1073741824;", nullptr,
+                     nullptr, &message) != SQLITE_OK) {
       error = message ? message : sqlite3_errmsg(db);
       sqlite3_free(message);
       return false;
@@ -188,6 +192,7 @@ void SqliteStore::Release(std::unique_ptr<Connection> connection) {
 PostResult SqliteStore::Post(const PlayerPost& post) {
   Lease c(*this);
   if (!c) return PostResult::kFailed;
+  std::lock_guard writer(writer_);
   if (!c->Step(c->begin)) {
     LogOnce(LogLevel::kError, "scores-sqlite-begin",
             std::string("score store: cannot begin a post: ") + sqlite3_errmsg(c->db));

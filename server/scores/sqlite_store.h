@@ -36,6 +36,10 @@ class SqliteStore final : public ScoreStore {
 
   std::string path_;
   std::mutex mutex_;
+  // SQLite lets one writer in at a time and makes the others sleep and
+  // retry in growing steps, which shows as tens of milliseconds on a busy
+  // server; queueing the posts here instead keeps each one short.
+  std::mutex writer_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };
 
