@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/engine/log.h"
+#include "server/scores/store_sql.h"
 
 namespace md::scores {
 
@@ -13,65 +14,19 @@ namespace {
 // Several processes may start on an empty database at once; the advisory
 // lock makes the table creation run one at a time (concurrent CREATE ... IF
 // NOT EXISTS can still collide in the catalogue).
-const char* const kSchema = R"sql(
-SET client_min_messages = warning;
-SELECT pg_advisory_lock(84700);
-CREATE TABLE IF NOT EXISTS md_players(
-  seq BIGSERIAL PRIMARY KEY,
-  id_user TEXT NOT NULL UNIQUE,
-  name TEXT NOT NULL,
-  avatar TEXT NOT NULL,
-  country TEXT NOT NULL,
-  score BIGINT NOT NULL,
-  score_time BIGINT NOT NULL,
-  win BIGINT NOT NULL,
-  win_time BIGINT NOT NULL,
-  lose BIGINT NOT NULL,
-  fail BIGINT NOT NULL,
-  secret_hash TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS md_players_world ON md_players(score DESC, score_time, seq);
-CREATE INDEX IF NOT EXISTS md_players_country ON md_players(country, score DESC, score_time, seq);
-CREATE INDEX IF NOT EXISTS md_players_race ON md_players(win DESC, win_time, seq);
-CREATE TABLE IF NOT EXISTS md_batches(
-  id_user TEXT NOT NULL,
-  batch TEXT NOT NULL,
-  PRIMARY KEY(id_user, batch));
-SELECT pg_advisory_unlock(84700);
-)sql";
-
-const char* const kUpsert = R"sql(
-INSERT INTO md_players(id_user, name, avatar, country, score, score_time, win, win_time, lose,
-                       fail, secret_hash)
-VALUES($1, $2, $3, $4, $5, $6, $7, $6, $8, $9, $10)
-ON CONFLICT(id_user) DO UPDATE SET
-  name = EXCLUDED.name, avatar = EXCLUDED.avatar, country = EXCLUDED.country,
-  score_time = CASE WHEN EXCLUDED.score > md_players.score THEN EXCLUDED.score_time
-                    ELSE md_players.score_time END,
-  score = GREATEST(md_players.score, EXCLUDED.score),
-  win_time = CASE WHEN EXCLUDED.win > 0 THEN EXCLUDED.win_time ELSE md_players.win_time END,
-  win = md_players.win + EXCLUDED.win, lose = md_players.lose + EXCLUDED.lose,
-  fail = md_players.fail + EXCLUDED.fail,
-  secret_hash = CASE WHEN md_players.secret_hash = '' THEN EXCLUDED.secret_hash
-                     ELSE md_players.secret_hash END
-WHERE md_players.secret_hash = '' OR md_players.secret_hash = EXCLUDED.secret_hash
-)sql";
+std::string SchemaScript() {
+  return "SET client_min_messages = warning; SELECT pg_advisory_lock(84700);" +
+         sql::Schema("seq BIGSERIAL PRIMARY KEY") + "SELECT pg_advisory_unlock(84700);";
+}
 
 struct Statement {
   const char* name;
   const char* sql;
 };
 
-constexpr Statement kStatements[] = {
-    {"batch", "INSERT INTO md_batches(id_user, batch) VALUES($1, $2) ON CONFLICT DO NOTHING"},
-    {"upsert", kUpsert},
-    {"world",
-     "SELECT name, avatar, score FROM md_players ORDER BY score DESC, score_time, seq LIMIT $1"},
-    {"country",
-     "SELECT name, avatar, score FROM md_players WHERE country = $1"
-     " ORDER BY score DESC, score_time, seq LIMIT $2"},
-    {"race",
-     "SELECT name, avatar, win FROM md_players WHERE win > 0"
-     " ORDER BY win DESC, win_time, seq LIMIT $1"},
+const Statement kStatements[] = {
+    {"batch", sql::kBatch}, {"upsert", sql::kUpsert}, {"world", sql::kWorld},
+    {"country", sql::kCountry}, {"race", sql::kRace},
 };
 
 // Owns one PGresult.
@@ -150,7 +105,7 @@ struct PgStore::Connection {
       return false;
     }
     if (makeSchema) {
-      Result r(PQexec(conn, kSchema));
+      Result r(PQexec(conn, SchemaScript().c_str()));
       if (!r.Ok()) {
         error = PQerrorMessage(conn);
         return false;
@@ -180,27 +135,20 @@ struct PgStore::Connection {
   }
 };
 
-class PgStore::Lease {
- public:
-  explicit Lease(PgStore& store) : store_(store) {
-    std::string error;
-    connection_ = store_.Acquire(error);
-    if (!connection_)
-      LogOnce(LogLevel::kError, "scores-pg-connect",
-              "score store: PostgreSQL: " + WithoutPassword(error, store_.conninfo_));
-  }
-  ~Lease() {
-    if (connection_) store_.Release(std::move(connection_));
-  }
-  Connection* operator->() const { return connection_.get(); }
-  explicit operator bool() const { return connection_ != nullptr; }
+using Lease = ConnectionPool<PgStore::Connection>::Lease;
 
- private:
-  PgStore& store_;
-  std::unique_ptr<Connection> connection_;
-};
+PgStore::PgStore(const std::string& conninfo)
+    : pool_(
+          [conninfo](std::string& error) {
+            auto c = std::make_unique<Connection>();
+            if (c->Open(conninfo, false, error)) return c;
+            error = "PostgreSQL: " + WithoutPassword(error, conninfo);
+            return std::unique_ptr<Connection>();
+          },
+          // A connection the server dropped is not kept; the next lease opens anew.
+          [](const Connection& c) { return PQstatus(c.conn) == CONNECTION_OK; },
+          "scores-pg-connect") {}
 
-PgStore::PgStore(std::string conninfo) : conninfo_(std::move(conninfo)) {}
 PgStore::~PgStore() = default;
 
 std::unique_ptr<PgStore> PgStore::Open(const std::string& conninfo, std::string& error) {
@@ -210,33 +158,12 @@ std::unique_ptr<PgStore> PgStore::Open(const std::string& conninfo, std::string&
     return nullptr;
   }
   std::unique_ptr<PgStore> store(new PgStore(conninfo));
-  store->idle_.push_back(std::move(first));
+  store->pool_.Add(std::move(first));
   return store;
 }
 
-std::unique_ptr<PgStore::Connection> PgStore::Acquire(std::string& error) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      std::unique_ptr<Connection> c = std::move(idle_.back());
-      idle_.pop_back();
-      return c;
-    }
-  }
-  auto c = std::make_unique<Connection>();
-  if (!c->Open(conninfo_, false, error)) return nullptr;
-  return c;
-}
-
-void PgStore::Release(std::unique_ptr<Connection> connection) {
-  // A connection the server dropped is not kept; the next lease opens anew.
-  if (PQstatus(connection->conn) != CONNECTION_OK) return;
-  std::lock_guard lock(mutex_);
-  idle_.push_back(std::move(connection));
-}
-
 PostResult PgStore::Post(const PlayerPost& post) {
-  Lease c(*this);
+  Lease c(pool_);
   if (!c) return PostResult::kFailed;
   auto fail = [&](const char* what) {
     LogOnce(LogLevel::kError, std::string("scores-pg-") + what,
@@ -268,7 +195,7 @@ PostResult PgStore::Post(const PlayerPost& post) {
 bool PgStore::Board(const char* statement, const std::vector<std::string>& params,
                     std::vector<BoardRow>& rows) {
   rows.clear();
-  Lease c(*this);
+  Lease c(pool_);
   if (!c) return false;
   Result r(c->Run(statement, params));
   if (!r.Ok()) {

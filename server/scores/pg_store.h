@@ -4,10 +4,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/scores/connection_pool.h"
 #include "server/scores/score_store.h"
 
 namespace md::scores {
@@ -27,17 +27,12 @@ class PgStore final : public ScoreStore {
   struct Connection;
 
  private:
-  explicit PgStore(std::string conninfo);
+  explicit PgStore(const std::string& conninfo);
 
-  class Lease;
-  std::unique_ptr<Connection> Acquire(std::string& error);
-  void Release(std::unique_ptr<Connection> connection);
   bool Board(const char* statement, const std::vector<std::string>& params,
              std::vector<BoardRow>& rows);
 
-  std::string conninfo_;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  ConnectionPool<Connection> pool_;
 };
 
 }  // namespace md::scores

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/engine/log.h"
+#include "server/scores/store_sql.h"
 
 namespace md::scores {
 
@@ -11,46 +12,6 @@ namespace {
 // Waits this long for the writer lock before a post fails; posts are short,
 // so only a stuck disk reaches it.
 constexpr int kBusyTimeoutMs = 5000;
-
-const char* const kSchema = R"sql(
-PRAGMA journal_mode=WAL;
-CREATE TABLE IF NOT EXISTS md_players(
-  seq INTEGER PRIMARY KEY,
-  id_user TEXT NOT NULL UNIQUE,
-  name TEXT NOT NULL,
-  avatar TEXT NOT NULL,
-  country TEXT NOT NULL,
-  score INTEGER NOT NULL,
-  score_time INTEGER NOT NULL,
-  win INTEGER NOT NULL,
-  win_time INTEGER NOT NULL,
-  lose INTEGER NOT NULL,
-  fail INTEGER NOT NULL,
-  secret_hash TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS md_players_world ON md_players(score DESC, score_time, seq);
-CREATE INDEX IF NOT EXISTS md_players_country ON md_players(country, score DESC, score_time, seq);
-CREATE INDEX IF NOT EXISTS md_players_race ON md_players(win DESC, win_time, seq);
-CREATE TABLE IF NOT EXISTS md_batches(
-  id_user TEXT NOT NULL,
-  batch TEXT NOT NULL,
-  PRIMARY KEY(id_user, batch)) WITHOUT ROWID;
-)sql";
-
-// Unqualified columns in DO UPDATE read the stored row, `excluded` the post;
-// every right-hand side sees the row as it was before this update.
-const char* const kUpsert = R"sql(
-INSERT INTO md_players(id_user, name, avatar, country, score, score_time, win, win_time, lose,
-                       fail, secret_hash)
-VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?6, ?8, ?9, ?10)
-ON CONFLICT(id_user) DO UPDATE SET
-  name = excluded.name, avatar = excluded.avatar, country = excluded.country,
-  score_time = CASE WHEN excluded.score > score THEN excluded.score_time ELSE score_time END,
-  score = MAX(score, excluded.score),
-  win_time = CASE WHEN excluded.win > 0 THEN excluded.win_time ELSE win_time END,
-  win = win + excluded.win, lose = lose + excluded.lose, fail = fail + excluded.fail,
-  secret_hash = CASE WHEN secret_hash = '' THEN excluded.secret_hash ELSE secret_hash END
-WHERE secret_hash = '' OR secret_hash = excluded.secret_hash
-)sql";
 
 }  // namespace
 
@@ -86,11 +47,12 @@ struct SqliteStore::Connection {
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     char* message = nullptr;
-    const char* setup = makeSchema ? kSchema : "PRAGMA journal_mode=WAL;";
+    const std::string setup =
+        "PRAGMA journal_mode=WAL;" + (makeSchema ? sql::Schema("seq INTEGER PRIMARY KEY") : "");
     // Board reads jump around a file of a hundred megabytes or so; mapped
     // pages are shared by every connection, where each connection's own page
     // cache would read the same pages again through system calls.
-    if (sqlite3_exec(db, setup, nullptr, nullptr, &message) != SQLITE_OK ||
+    if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK ||
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=1073741824;", nullptr,
                      nullptr, &message) != SQLITE_OK) {
       error = message ? message : sqlite3_errmsg(db);
@@ -99,18 +61,9 @@ struct SqliteStore::Connection {
     }
     return Prepare("BEGIN IMMEDIATE", &begin, error) && Prepare("COMMIT", &commit, error) &&
            Prepare("ROLLBACK", &rollback, error) &&
-           Prepare("INSERT OR IGNORE INTO md_batches(id_user, batch) VALUES(?1, ?2)", &batch,
-                   error) &&
-           Prepare(kUpsert, &upsert, error) &&
-           Prepare("SELECT name, avatar, score FROM md_players"
-                   " ORDER BY score DESC, score_time, seq LIMIT ?1",
-                   &world, error) &&
-           Prepare("SELECT name, avatar, score FROM md_players WHERE country = ?1"
-                   " ORDER BY score DESC, score_time, seq LIMIT ?2",
-                   &country, error) &&
-           Prepare("SELECT name, avatar, win FROM md_players WHERE win > 0"
-                   " ORDER BY win DESC, win_time, seq LIMIT ?1",
-                   &race, error);
+           Prepare(sql::kBatch, &batch, error) && Prepare(sql::kUpsert, &upsert, error) &&
+           Prepare(sql::kWorld, &world, error) && Prepare(sql::kCountry, &country, error) &&
+           Prepare(sql::kRace, &race, error);
   }
 
   // Runs a statement that returns no rows; false on any error.
@@ -138,25 +91,17 @@ struct SqliteStore::Connection {
   }
 };
 
-class SqliteStore::Lease {
- public:
-  explicit Lease(SqliteStore& store) : store_(store) {
-    std::string error;
-    connection_ = store_.Acquire(error);
-    if (!connection_) LogOnce(LogLevel::kError, "scores-sqlite-open", "score store: " + error);
-  }
-  ~Lease() {
-    if (connection_) store_.Release(std::move(connection_));
-  }
-  Connection* operator->() const { return connection_.get(); }
-  explicit operator bool() const { return connection_ != nullptr; }
+using Lease = ConnectionPool<SqliteStore::Connection>::Lease;
 
- private:
-  SqliteStore& store_;
-  std::unique_ptr<Connection> connection_;
-};
+SqliteStore::SqliteStore(const std::string& path)
+    : pool_(
+          [path](std::string& error) {
+            auto c = std::make_unique<Connection>();
+            if (!c->Open(path, false, error)) return std::unique_ptr<Connection>();
+            return c;
+          },
+          {}, "scores-sqlite-open") {}
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {}
 SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
@@ -166,31 +111,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     return nullptr;
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(path));
-  store->idle_.push_back(std::move(first));
+  store->pool_.Add(std::move(first));
   return store;
 }
 
-std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire(std::string& error) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      std::unique_ptr<Connection> c = std::move(idle_.back());
-      idle_.pop_back();
-      return c;
-    }
-  }
-  auto c = std::make_unique<Connection>();
-  if (!c->Open(path_, false, error)) return nullptr;
-  return c;
-}
-
-void SqliteStore::Release(std::unique_ptr<Connection> connection) {
-  std::lock_guard lock(mutex_);
-  idle_.push_back(std::move(connection));
-}
-
 PostResult SqliteStore::Post(const PlayerPost& post) {
-  Lease c(*this);
+  Lease c(pool_);
   if (!c) return PostResult::kFailed;
   std::lock_guard writer(writer_);
   if (!c->Step(c->begin)) {
@@ -243,14 +169,14 @@ PostResult SqliteStore::Post(const PlayerPost& post) {
 }
 
 bool SqliteStore::TopWorld(int limit, std::vector<BoardRow>& rows) {
-  Lease c(*this);
+  Lease c(pool_);
   if (!c) return false;
   sqlite3_bind_int(c->world, 1, limit);
   return c->ReadRows(c->world, rows);
 }
 
 bool SqliteStore::TopCountry(const std::string& country, int limit, std::vector<BoardRow>& rows) {
-  Lease c(*this);
+  Lease c(pool_);
   if (!c) return false;
   sqlite3_bind_text(c->country, 1, country.data(), static_cast<int>(country.size()),
                     SQLITE_TRANSIENT);
@@ -259,7 +185,7 @@ bool SqliteStore::TopCountry(const std::string& country, int limit, std::vector<
 }
 
 bool SqliteStore::TopRace(int limit, std::vector<BoardRow>& rows) {
-  Lease c(*this);
+  Lease c(pool_);
   if (!c) return false;
   sqlite3_bind_int(c->race, 1, limit);
   return c->ReadRows(c->race, rows);

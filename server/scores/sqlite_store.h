@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/scores/connection_pool.h"
 #include "server/scores/score_store.h"
 
 namespace md::scores {
@@ -27,15 +28,9 @@ class SqliteStore final : public ScoreStore {
   struct Connection;
 
  private:
-  explicit SqliteStore(std::string path);
+  explicit SqliteStore(const std::string& path);
 
-  // A connection of the pool, opened on first need; returned by the lease.
-  class Lease;
-  std::unique_ptr<Connection> Acquire(std::string& error);
-  void Release(std::unique_ptr<Connection> connection);
-
-  std::string path_;
-  std::mutex mutex_;
+  ConnectionPool<Connection> pool_;
   // SQLite lets one writer in at a time and makes the others sleep and
   // retry in growing steps, which shows as tens of milliseconds on a busy
   // server; queueing the posts here instead keeps each one short.

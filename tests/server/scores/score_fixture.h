@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -12,22 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/prefs/temp_dir.h"
 #include "platform/engine/log.h"
 #include "server/scores/score_server.h"
 
 namespace md::scores::test {
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "md-scores-XXXXXX").string();
-    path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
+using md::test::TempDir;
 
 // Splits a board reply into its rows, each split into its fields.
 inline std::vector<std::vector<std::string>> Rows(const std::string& reply) {
