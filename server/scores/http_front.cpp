@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 
@@ -15,6 +19,24 @@ namespace {
 // default of five requests a connection would reconnect all the time.
 constexpr std::size_t kKeepAliveRequests = 10000;
 
+// Whether a TCP connect to the address succeeds: the library's failed bind
+// does not say why it failed.
+bool SomethingListens(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+  bool listens = false;
+  for (addrinfo* a = found; a && !listens; a = a->ai_next) {
+    const int fd = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+    if (fd < 0) continue;
+    listens = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+    ::close(fd);
+  }
+  ::freeaddrinfo(found);
+  return listens;
+}
+
 }  // namespace
 
 HttpFront::HttpFront(ScoreService& service, std::string icon, int threads)
@@ -22,11 +44,20 @@ HttpFront::HttpFront(ScoreService& service, std::string icon, int threads)
 
 HttpFront::~HttpFront() { Stop(); }
 
-bool HttpFront::Start(const std::string& host, int port, std::string& error) {
+bool HttpFront::Start(const std::string& host, int port, std::string& error, bool& inUse) {
+  inUse = false;
   server_ = std::make_unique<httplib::Server>();
   httplib::Server& s = *server_;
   const int threads = threads_;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  // The library's default sets SO_REUSEPORT, which lets a second server
+  // bind the same port and take half of the first one's connections (two
+  // games on one machine would each serve their own database on 8470).
+  // SO_REUSEADDR alone still allows a restart while old connections linger.
+  s.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   s.set_payload_max_length(kMaxBodyBytes);
   s.set_keep_alive_max_count(kKeepAliveRequests);
   // Replies are one small write each; without this, Nagle holds each one
@@ -63,7 +94,9 @@ bool HttpFront::Start(const std::string& host, int port, std::string& error) {
     }
   } else {
     if (!s.bind_to_port(host, port)) {
-      error = "cannot listen on " + host + ":" + std::to_string(port);
+      inUse = SomethingListens(host, port);
+      error = "cannot listen on " + host + ":" + std::to_string(port) +
+              (inUse ? " (in use)" : "");
       server_.reset();
       return false;
     }

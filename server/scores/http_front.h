@@ -31,8 +31,9 @@ class HttpFront {
   HttpFront& operator=(const HttpFront&) = delete;
 
   // Binds `host`:`port` (0 picks a free port) and serves on a thread of its
-  // own. False with `error` set when the address cannot be bound.
-  bool Start(const std::string& host, int port, std::string& error);
+  // own. False with `error` set when the address cannot be bound; `inUse`
+  // then tells whether something already answers there.
+  bool Start(const std::string& host, int port, std::string& error, bool& inUse);
   // Stops serving and waits for the requests under way; safe to call twice.
   void Stop();
   int port() const { return port_; }

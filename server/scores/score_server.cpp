@@ -25,19 +25,26 @@ ScoreServer::ScoreServer() : parts_(std::make_unique<Parts>()) {}
 ScoreServer::~ScoreServer() { Stop(); }
 
 std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& options,
-                                                std::string& error) {
+                                                std::string& error, StartFailure* failure) {
+  StartFailure ignored;
+  StartFailure& why = failure ? *failure : ignored;
+  why = StartFailure::kNone;
   std::unique_ptr<ScoreServer> server(new ScoreServer());
   Parts& p = *server->parts_;
 
   const std::string online = options.assetDir + "/online/";
   p.daily = DailyContent::Load(online + "daily.json", error);
-  if (!p.daily) return nullptr;
+  if (!p.daily) {
+    why = StartFailure::kContent;
+    return nullptr;
+  }
 
   std::string icon;
   {
     std::ifstream in(online + "link_icon.png", std::ios::binary);
     if (!in) {
       error = online + "link_icon.png: cannot be read";
+      why = StartFailure::kContent;
       return nullptr;
     }
     std::ostringstream bytes;
@@ -49,13 +56,20 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     p.store = PgStore::Open(options.database, error);
   else
     p.store = SqliteStore::Open(options.database, error);
-  if (!p.store) return nullptr;
+  if (!p.store) {
+    why = StartFailure::kDatabase;
+    return nullptr;
+  }
 
   p.service = std::make_unique<ScoreService>(*p.store, *p.daily,
                                              std::vector<std::string>{options.storePage},
                                              options.clock);
   p.front = std::make_unique<HttpFront>(*p.service, std::move(icon), options.threads);
-  if (!p.front->Start(options.host, options.port, error)) return nullptr;
+  bool inUse = false;
+  if (!p.front->Start(options.host, options.port, error, inUse)) {
+    why = inUse ? StartFailure::kAddressInUse : StartFailure::kAddress;
+    return nullptr;
+  }
   return server;
 }
 

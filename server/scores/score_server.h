@@ -27,11 +27,16 @@ struct ScoreServerOptions {
 
 bool IsPostgresAddress(const std::string& database);
 
+// Why a start failed. The game's embedded mode joins the instance already
+// serving when the address is in use, and reports anything else.
+enum class StartFailure { kNone, kContent, kDatabase, kAddressInUse, kAddress };
+
 class ScoreServer {
  public:
   // Null with `error` set (never holding a database password) when the
   // content, the database or the address fails.
-  static std::unique_ptr<ScoreServer> Start(const ScoreServerOptions& options, std::string& error);
+  static std::unique_ptr<ScoreServer> Start(const ScoreServerOptions& options, std::string& error,
+                                            StartFailure* failure = nullptr);
   ~ScoreServer();
 
   int port() const;

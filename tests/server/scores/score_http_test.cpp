@@ -217,5 +217,34 @@ TEST_F(ScoreServerTest, TheRedirectGoesOnlyToConfiguredTargets) {
   EXPECT_EQ(icon->body.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST_F(ScoreServerTest, AStartSaysWhyItFailed) {
+  ScoreServerOptions taken;
+  taken.port = server->port();
+  taken.database = dir.path + "/second.sqlite";
+  taken.assetDir = MD_ASSET_DIR;
+  ScoreServerOptions noContent = taken;
+  noContent.port = 0;
+  noContent.assetDir = dir.path + "/no-assets";
+  ScoreServerOptions noDatabase = taken;
+  noDatabase.port = 0;
+  noDatabase.database = dir.path + "/no-folder/scores.sqlite";
+  const struct {
+    const char* name;
+    ScoreServerOptions options;
+    StartFailure failure;
+  } cases[] = {{"port taken", taken, StartFailure::kAddressInUse},
+               {"no content", noContent, StartFailure::kContent},
+               {"no database", noDatabase, StartFailure::kDatabase}};
+  for (const auto& c : cases) {
+    std::string error;
+    StartFailure failure = StartFailure::kNone;
+    EXPECT_FALSE(ScoreServer::Start(c.options, error, &failure)) << c.name;
+    EXPECT_EQ(failure, c.failure) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  // The instance already there still serves: that is the one a second game joins.
+  EXPECT_EQ(PostScore("a", "A", 1), "Done");
+}
+
 }  // namespace
 }  // namespace md::scores::test
