@@ -60,6 +60,9 @@ bool HttpFront::Start(const std::string& host, int port, std::string& error, boo
   });
   s.set_payload_max_length(kMaxBodyBytes);
   s.set_keep_alive_max_count(kKeepAliveRequests);
+  // An open connection holds a worker thread while it waits; a game sends a
+  // few requests around each run, so an idle one is let go soon.
+  s.set_keep_alive_timeout(2);
   // Replies are one small write each; without this, Nagle holds each one
   // back for the client's delayed acknowledgement (about 40 ms).
   s.set_tcp_nodelay(true);

@@ -217,6 +217,20 @@ TEST_F(ScoreServerTest, TheRedirectGoesOnlyToConfiguredTargets) {
   EXPECT_EQ(icon->body.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST_F(ScoreServerTest, NoRequestBodyReachesTheLog) {
+  SetLogLevel(LogLevel::kDebug);
+  ::testing::internal::CaptureStderr();
+  PostScore("a", "NameInTheBody", 10, "US", {{"secret", "SecretInTheBody"}});
+  PostScore("a", "NameInTheBody", 10, "US", {{"secret", "OtherSecretInTheBody"}});
+  PostScore("a", "NameInTheBody", 10, "US", {{"score", "BadScoreInTheBody"}});
+  client->Post("/PostScoreMD.php", "name=NameInTheBody&" + std::string(9000, 'a'),
+               "application/x-www-form-urlencoded");
+  client->Post("/NoSuchScript.php", "name=NameInTheBody", "application/x-www-form-urlencoded");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  SetLogLevel(LogLevel::kWarning);
+  EXPECT_EQ(log.find("InTheBody"), std::string::npos) << log;
+}
+
 TEST_F(ScoreServerTest, AStartSaysWhyItFailed) {
   ScoreServerOptions taken;
   taken.port = server->port();
