@@ -87,11 +87,17 @@ bool SeedPostgres(const std::string& address, const Settings& s) {
       "INSERT INTO md_players(id_user, name, avatar, country, score, score_time, win, win_time,"
       " lose, fail, secret_hash)"
       " SELECT 'p' || i, 'Player ' || i, 'Null',"
-      " chr(65 + (i % " + std::to_string(s.countries) + ") / 26) ||"
-      " chr(65 + (i % " + std::to_string(s.countries) + ") % 26),"
+      " chr(65 + (i % " +
+      std::to_string(s.countries) +
+      ") / 26) ||"
+      " chr(65 + (i % " +
+      std::to_string(s.countries) +
+      ") % 26),"
       " (hashint4(i) & 524287) % 500000, i,"
       " CASE WHEN i % 4 = 0 THEN ((hashint4(i) >> 20) & 63) ELSE 0 END, i, 0, 0, ''"
-      " FROM generate_series(0, " + std::to_string(s.players - 1) + ") AS i;"
+      " FROM generate_series(0, " +
+      std::to_string(s.players - 1) +
+      ") AS i;"
       "ANALYZE md_players;";
   PGresult* r = PQexec(c, sql.c_str());
   const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
@@ -198,11 +204,15 @@ class LoadClient {
 void Report(const char* phase, const char* backend, PhaseResult r) {
   std::sort(r.latenciesMs.begin(), r.latenciesMs.end());
   auto at = [&](double q) {
-    return r.latenciesMs.empty() ? 0.0 : r.latenciesMs[static_cast<size_t>(q * (r.latenciesMs.size() - 1))];
+    return r.latenciesMs.empty()
+               ? 0.0
+               : r.latenciesMs[static_cast<size_t>(q * (r.latenciesMs.size() - 1))];
   };
-  std::printf("%-7s %-10s %8ld requests %6.2f s %9.0f req/s  p50 %.3f ms  p99 %.3f ms  max %.3f ms  errors %ld\n",
-              phase, backend, r.requests, r.seconds, r.requests / r.seconds, at(0.5), at(0.99),
-              r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), r.errors);
+  std::printf(
+      "%-7s %-10s %8ld requests %6.2f s %9.0f req/s  p50 %.3f ms  p99 %.3f ms  max %.3f ms  errors "
+      "%ld\n",
+      phase, backend, r.requests, r.seconds, r.requests / r.seconds, at(0.5), at(0.99),
+      r.latenciesMs.empty() ? 0.0 : r.latenciesMs.back(), r.errors);
   std::fflush(stdout);
 }
 
@@ -213,13 +223,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
-    if (a == "--players" && more) s.players = std::atoi(argv[++i]);
-    else if (a == "--connections" && more) s.connections = std::atoi(argv[++i]);
-    else if (a == "--seconds" && more) s.seconds = std::atof(argv[++i]);
-    else if (a == "--database" && more) s.database = argv[++i];
+    if (a == "--players" && more)
+      s.players = std::atoi(argv[++i]);
+    else if (a == "--connections" && more)
+      s.connections = std::atoi(argv[++i]);
+    else if (a == "--seconds" && more)
+      s.seconds = std::atof(argv[++i]);
+    else if (a == "--database" && more)
+      s.database = argv[++i];
     else {
-      std::fprintf(stderr, "usage: scores_load [--players N] [--connections N] [--seconds S]"
-                           " [--database postgresql://...]\n");
+      std::fprintf(stderr,
+                   "usage: scores_load [--players N] [--connections N] [--seconds S]"
+                   " [--database postgresql://...]\n");
       return 2;
     }
   }
@@ -318,8 +333,9 @@ int main(int argc, char** argv) {
     const int player = static_cast<int>(random() % static_cast<unsigned>(s.players));
     slot.body = "table=useMetroDash&idUser=p" + std::to_string(player) + "&name=Player+" +
                 std::to_string(player) + "&avatar=Null&score=" + std::to_string(random() % 600000) +
-                "&country=" + CountryCode(player % s.countries) + "&win=" +
-                std::to_string(random() % 2) + "&lose=0&fail=0&batch=b" + std::to_string(++batch);
+                "&country=" + CountryCode(player % s.countries) +
+                "&win=" + std::to_string(random() % 2) + "&lose=0&fail=0&batch=b" +
+                std::to_string(++batch);
   };
   Report("post", backend, client.Run(s.seconds, post));
 

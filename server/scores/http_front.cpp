@@ -42,14 +42,18 @@ bool SomethingListens(const std::string& host, int port) {
 HttpFront::HttpFront(ScoreService& service, std::string icon, int threads)
     : service_(service), icon_(std::move(icon)), threads_(threads < 1 ? 1 : threads) {}
 
-HttpFront::~HttpFront() { Stop(); }
+HttpFront::~HttpFront() {
+  Stop();
+}
 
 bool HttpFront::Start(const std::string& host, int port, std::string& error, bool& inUse) {
   inUse = false;
   server_ = std::make_unique<httplib::Server>();
   httplib::Server& s = *server_;
   const int threads = threads_;
-  s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  s.new_task_queue = [threads] {
+    return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+  };
   // The library's default sets SO_REUSEPORT, which lets a second server
   // bind the same port and take half of the first one's connections (two
   // games on one machine would each serve their own database on 8470).
@@ -69,7 +73,8 @@ bool HttpFront::Start(const std::string& host, int port, std::string& error, boo
 
   for (const ScriptInfo& info : kScripts) {
     const Script script = info.script;
-    s.Post(std::string(info.path), [this, script](const httplib::Request& req, httplib::Response& res) {
+    s.Post(std::string(info.path), [this, script](const httplib::Request& req,
+                                                  httplib::Response& res) {
       res.set_content(service_.Handle(script, Form::Parse(req.body)), "text/plain; charset=utf-8");
     });
   }
@@ -98,8 +103,7 @@ bool HttpFront::Start(const std::string& host, int port, std::string& error, boo
   } else {
     if (!s.bind_to_port(host, port)) {
       inUse = SomethingListens(host, port);
-      error = "cannot listen on " + host + ":" + std::to_string(port) +
-              (inUse ? " (in use)" : "");
+      error = "cannot listen on " + host + ":" + std::to_string(port) + (inUse ? " (in use)" : "");
       server_.reset();
       return false;
     }

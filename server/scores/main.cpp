@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
           "HOST:PORT"));
   app.add_option("--database", options.database,
                  "an SQLite file (default scores.sqlite) or a postgresql:// address");
-  app.add_option("--store-page", options.storePage, "where ChangeLink.php?index=0 sends the browser");
-  app.add_option("--threads", options.threads, "requests served at once")->check(CLI::Range(1, 256));
+  app.add_option("--store-page", options.storePage,
+                 "where ChangeLink.php?index=0 sends the browser");
+  app.add_option("--threads", options.threads, "requests served at once")
+      ->check(CLI::Range(1, 256));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("metro-dash-scores: serving on http://%s:%d (%s)\n", options.host.c_str(),
-              server->port(), md::scores::IsPostgresAddress(options.database) ? "PostgreSQL" : "SQLite");
+              server->port(),
+              md::scores::IsPostgresAddress(options.database) ? "PostgreSQL" : "SQLite");
   std::fflush(stdout);
 
   int signal = 0;

@@ -25,7 +25,7 @@ struct Statement {
 };
 
 const Statement kStatements[] = {
-    {"batch", sql::kBatch}, {"upsert", sql::kUpsert}, {"world", sql::kWorld},
+    {"batch", sql::kBatch},     {"upsert", sql::kUpsert}, {"world", sql::kWorld},
     {"country", sql::kCountry}, {"race", sql::kRace},
 };
 
@@ -76,8 +76,7 @@ std::string PasswordOf(const std::string& conninfo) {
 std::string WithoutPassword(std::string message, const std::string& conninfo) {
   // libpq ends its messages with a line feed and indents a hint on a second
   // line; the log wants one line.
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-    message.pop_back();
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   for (char& c : message)
     if (c == '\n' || c == '\t') c = ' ';
   const std::string password = PasswordOf(conninfo);
@@ -179,10 +178,10 @@ PostResult PgStore::Post(const PlayerPost& post) {
     if (!r.Ok()) return fail("batch");
     if (!r.Touched()) counters = {};  // applied before: the counters are in
   }
-  Result r(c->Run("upsert", {post.idUser, post.name, post.avatar, post.country,
-                             std::to_string(post.score), std::to_string(post.nowMicros),
-                             std::to_string(counters.win), std::to_string(counters.lose),
-                             std::to_string(counters.fail), post.secretHash}));
+  Result r(c->Run("upsert",
+                  {post.idUser, post.name, post.avatar, post.country, std::to_string(post.score),
+                   std::to_string(post.nowMicros), std::to_string(counters.win),
+                   std::to_string(counters.lose), std::to_string(counters.fail), post.secretHash}));
   if (!r.Ok()) return fail("upsert");
   if (!r.Touched()) {  // the stored secret did not match
     c->Exec("ROLLBACK");

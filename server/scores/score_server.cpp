@@ -22,7 +22,9 @@ bool IsPostgresAddress(const std::string& database) {
 
 ScoreServer::ScoreServer() : parts_(std::make_unique<Parts>()) {}
 
-ScoreServer::~ScoreServer() { Stop(); }
+ScoreServer::~ScoreServer() {
+  Stop();
+}
 
 std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& options,
                                                 std::string& error, StartFailure* failure) {
@@ -61,9 +63,8 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     return nullptr;
   }
 
-  p.service = std::make_unique<ScoreService>(*p.store, *p.daily,
-                                             std::vector<std::string>{options.storePage},
-                                             options.clock);
+  p.service = std::make_unique<ScoreService>(
+      *p.store, *p.daily, std::vector<std::string>{options.storePage}, options.clock);
   p.front = std::make_unique<HttpFront>(*p.service, std::move(icon), options.threads);
   bool inUse = false;
   if (!p.front->Start(options.host, options.port, error, inUse)) {
@@ -73,7 +74,9 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
   return server;
 }
 
-int ScoreServer::port() const { return parts_->front ? parts_->front->port() : 0; }
+int ScoreServer::port() const {
+  return parts_->front ? parts_->front->port() : 0;
+}
 
 void ScoreServer::Stop() {
   if (parts_->front) parts_->front->Stop();

@@ -34,8 +34,8 @@ bool IsPlainId(std::string_view text, std::size_t maxBytes) {
 bool IsBatchId(std::string_view text) {
   if (text.empty() || text.size() > kMaxBatchBytes) return false;
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-          c == '-' || c == '_'))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+          c == '_'))
       return false;
   return true;
 }
@@ -72,7 +72,10 @@ int BoardLimit(std::optional<std::string_view> limit) {
 
 ScoreService::ScoreService(ScoreStore& store, const DailyContent& daily,
                            std::vector<std::string> linkTargets, Clock clock)
-    : store_(store), daily_(daily), linkTargets_(std::move(linkTargets)), clock_(std::move(clock)) {}
+    : store_(store),
+      daily_(daily),
+      linkTargets_(std::move(linkTargets)),
+      clock_(std::move(clock)) {}
 
 std::int64_t ScoreService::Now() const {
   if (clock_) return clock_();
@@ -87,12 +90,16 @@ std::string ScoreService::Handle(Script script, const Form& form) {
   if (form.Get("table") != table) return std::string(kNull);
 
   switch (script) {
-    case Script::kPostScore: return Post(form);
+    case Script::kPostScore:
+      return Post(form);
     case Script::kGetScore:
     case Script::kGetScoreCountry:
-    case Script::kGetDataMultiplayer: return Board(script, form);
-    case Script::kGetMissions: return daily_.MissionRecord(Now() / 1'000'000);
-    case Script::kGetChallenge: return daily_.ChallengeRecord(Now() / 1'000'000);
+    case Script::kGetDataMultiplayer:
+      return Board(script, form);
+    case Script::kGetMissions:
+      return daily_.MissionRecord(Now() / 1'000'000);
+    case Script::kGetChallenge:
+      return daily_.ChallengeRecord(Now() / 1'000'000);
   }
   return std::string(kNull);
 }
@@ -121,7 +128,8 @@ std::string ScoreService::Post(const Form& form) {
     *counters[i] = *v;
   }
 
-  if (const std::optional<std::string_view> secret = form.Get("secret"); secret && !secret->empty()) {
+  if (const std::optional<std::string_view> secret = form.Get("secret");
+      secret && !secret->empty()) {
     if (secret->size() > kMaxSecretBytes) return std::string(kNull);
     post.secretHash = Sha256Hex(*secret);
   }
@@ -132,9 +140,12 @@ std::string ScoreService::Post(const Form& form) {
   post.nowMicros = Now();
 
   switch (store_.Post(post)) {
-    case PostResult::kDone: return "Done";
-    case PostResult::kRefused: return "Refused";
-    case PostResult::kFailed: return "Failed";
+    case PostResult::kDone:
+      return "Done";
+    case PostResult::kRefused:
+      return "Refused";
+    case PostResult::kFailed:
+      return "Failed";
   }
   return "Failed";
 }

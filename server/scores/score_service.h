@@ -22,7 +22,14 @@
 
 namespace md::scores {
 
-enum class Script { kPostScore, kGetScore, kGetScoreCountry, kGetDataMultiplayer, kGetMissions, kGetChallenge };
+enum class Script {
+  kPostScore,
+  kGetScore,
+  kGetScoreCountry,
+  kGetDataMultiplayer,
+  kGetMissions,
+  kGetChallenge
+};
 
 struct ScriptInfo {
   Script script;

@@ -50,7 +50,9 @@ struct PostCounters {
   std::int64_t fail = 0;
 };
 
-inline PostCounters CountersOf(const PlayerPost& post) { return {post.win, post.lose, post.fail}; }
+inline PostCounters CountersOf(const PlayerPost& post) {
+  return {post.win, post.lose, post.fail};
+}
 
 // A batch is remembered only when it adds something: resending a batch of
 // zeros changes nothing anyway, and the table stays small.

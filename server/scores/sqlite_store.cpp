@@ -60,10 +60,9 @@ struct SqliteStore::Connection {
       return false;
     }
     return Prepare("BEGIN IMMEDIATE", &begin, error) && Prepare("COMMIT", &commit, error) &&
-           Prepare("ROLLBACK", &rollback, error) &&
-           Prepare(sql::kBatch, &batch, error) && Prepare(sql::kUpsert, &upsert, error) &&
-           Prepare(sql::kWorld, &world, error) && Prepare(sql::kCountry, &country, error) &&
-           Prepare(sql::kRace, &race, error);
+           Prepare("ROLLBACK", &rollback, error) && Prepare(sql::kBatch, &batch, error) &&
+           Prepare(sql::kUpsert, &upsert, error) && Prepare(sql::kWorld, &world, error) &&
+           Prepare(sql::kCountry, &country, error) && Prepare(sql::kRace, &race, error);
   }
 
   // Runs a statement that returns no rows; false on any error.

@@ -15,14 +15,14 @@ TEST(DailyRecords, RecordsAreAcceptedWholeOrRefusedWhole) {
   } missions[] = {
       {"20261225;m01;0;10;0;500", true},
       {"20261225;m01;3;1;4;999999999", true},
-      {"20261225;m01;4;10;0;500", false},         // kind outside the four the game has
-      {"20261225;m01;0;0;0;500", false},          // nothing to collect
-      {"20261225;m01;0;10;5;500", false},         // reward kind above 4
-      {"20261225;m01;0;1000000000;0;500", false}, // ten digits
+      {"20261225;m01;4;10;0;500", false},          // kind outside the four the game has
+      {"20261225;m01;0;0;0;500", false},           // nothing to collect
+      {"20261225;m01;0;10;5;500", false},          // reward kind above 4
+      {"20261225;m01;0;1000000000;0;500", false},  // ten digits
       {"20261225;m01;0;-1;0;500", false},
-      {"20261225;m01;0;10;0", false},             // five fields
-      {"20261225;m01;0;10;0;500;1", false},       // seven fields
-      {"20261225;;0;10;0;500", false},            // no id
+      {"20261225;m01;0;10;0", false},        // five fields
+      {"20261225;m01;0;10;0;500;1", false},  // seven fields
+      {"20261225;;0;10;0;500", false},       // no id
       {"2026\n1225;m01;0;10;0;500", false},
       {"20261225;m01;0; 10;0;500", false},
   };
@@ -34,11 +34,11 @@ TEST(DailyRecords, RecordsAreAcceptedWholeOrRefusedWhole) {
   } challenges[] = {
       {"20261225;c01;METRO;0;300,800", true},
       {"20261225;c01;\xD0\x9C\xD0\x95\xD0\xA2\xD0\xA0\xD0\x9E;1;5,5", true},  // Cyrillic
-      {"20261225;c01;;0;300,800", false},             // no word
-      {"20261225;c01;ME\xFFTRO;0;300,800", false},    // bad UTF-8
-      {"20261225;c01;ME\xC3;0;300,800", false},       // cut in a character
+      {"20261225;c01;;0;300,800", false},                                     // no word
+      {"20261225;c01;ME\xFFTRO;0;300,800", false},                            // bad UTF-8
+      {"20261225;c01;ME\xC3;0;300,800", false},                               // cut in a character
       {"20261225;c01;METRO;5;300,800", false},
-      {"20261225;c01;METRO;0;800,300", false},        // low above high
+      {"20261225;c01;METRO;0;800,300", false},  // low above high
       {"20261225;c01;METRO;0;300", false},
       {"20261225;c01;METRO;0;300,800,900", false},
       {"20261225;c01;METRO;0;,800", false},
@@ -111,9 +111,9 @@ TEST(DailyContent, UtcDatesRollOverAtMidnightUtc) {
   const struct {
     std::int64_t seconds;
     const char* date;
-  } cases[] = {{0, "19700101"},           {-1, "19691231"},          {86399, "19700101"},
-               {86400, "19700102"},       {1798156800, "20261225"}, {1798243199, "20261225"},
-               {1798243200, "20261226"},  {951782400, "20000229"}};
+  } cases[] = {{0, "19700101"},          {-1, "19691231"},         {86399, "19700101"},
+               {86400, "19700102"},      {1798156800, "20261225"}, {1798243199, "20261225"},
+               {1798243200, "20261226"}, {951782400, "20000229"}};
   for (const auto& c : cases) EXPECT_EQ(UtcDate(c.seconds), c.date) << c.seconds;
 }
 

@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <glob.h>
+#include <algorithm>
 #include <thread>
 
 #include "score_fixture.h"
@@ -116,8 +116,8 @@ class ServerProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> argv = {MD_SCORES_SERVER, "--listen", "127.0.0.1:0", "--database",
-                                     database, "--threads", "8"};
+    std::vector<std::string> argv = {
+        MD_SCORES_SERVER, "--listen", "127.0.0.1:0", "--database", database, "--threads", "8"};
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -187,10 +187,16 @@ TEST(PostgresStore, TwoServerProcessesAddEveryWinExactlyOnce) {
           while (score > seen && !best.compare_exchange_weak(seen, score)) {
           }
           const httplib::Params form = {
-              {"table", "useMetroDash"}, {"idUser", "shared"}, {"name", "S"},
-              {"avatar", "Null"},        {"score", std::to_string(score)},
-              {"country", "US"},         {"win", "1"},       {"lose", "0"},
-              {"fail", "0"},             {"secret", "s3"},
+              {"table", "useMetroDash"},
+              {"idUser", "shared"},
+              {"name", "S"},
+              {"avatar", "Null"},
+              {"score", std::to_string(score)},
+              {"country", "US"},
+              {"win", "1"},
+              {"lose", "0"},
+              {"fail", "0"},
+              {"secret", "s3"},
               {"batch", std::to_string(p) + "-" + std::to_string(t) + "-" + std::to_string(i)}};
           if (PostForm(mine, form) != "Done") ++notDone;
           if (PostForm(other, form) != "Done") ++notDone;
@@ -212,7 +218,9 @@ TEST(PostgresStore, TwoServerProcessesAddEveryWinExactlyOnce) {
 
   // The secret holds across processes too.
   httplib::Client second("127.0.0.1", servers[1].port());
-  EXPECT_EQ(PostForm(second, {{"table", "useMetroDash"}, {"idUser", "shared"}, {"score", "5000"},
+  EXPECT_EQ(PostForm(second, {{"table", "useMetroDash"},
+                              {"idUser", "shared"},
+                              {"score", "5000"},
                               {"secret", "other"}}),
             "Refused");
 }

@@ -76,10 +76,14 @@ class ScoreServerTest : public ::testing::Test {
   // A post with the game's fields; `extra` adds or repeats fields at the end.
   std::string PostScore(const std::string& id, const std::string& name, std::int64_t score,
                         const std::string& country = "US", const httplib::Params& extra = {}) {
-    httplib::Params form = {{"table", "useMetroDash"},     {"idUser", id},
-                            {"name", name},               {"avatar", "Null"},
-                            {"score", std::to_string(score)}, {"country", country},
-                            {"win", "0"},                 {"lose", "0"},
+    httplib::Params form = {{"table", "useMetroDash"},
+                            {"idUser", id},
+                            {"name", name},
+                            {"avatar", "Null"},
+                            {"score", std::to_string(score)},
+                            {"country", country},
+                            {"win", "0"},
+                            {"lose", "0"},
                             {"fail", "0"}};
     for (const auto& [k, v] : extra) {
       auto it = form.find(k);

@@ -2,6 +2,8 @@
 // fresh SQLite file per test.
 #include <sqlite3.h>
 
+#include <thread>
+
 #include "score_fixture.h"
 #include "server/scores/daily_records.h"
 #include "server/scores/utf8_text.h"
@@ -27,15 +29,17 @@ TEST_F(ScoreServerTest, HostileTableValuesAnswerNullAndChangeNothing) {
   ASSERT_EQ(PostScore("keep", "Keep", 700), "Done");
   const int tables = CountTables(dbPath());
   const std::vector<std::string> hostile = {
-      "x'--", "useMetroDash'; DROP TABLE md_players;--", "md_players", "", "USEMETRODASH",
-      "useMetroDash ", "MissionsVexa"};
+      "x'--",         "useMetroDash'; DROP TABLE md_players;--",
+      "md_players",   "",
+      "USEMETRODASH", "useMetroDash ",
+      "MissionsVexa"};
   const std::vector<std::string> scripts = {"/PostScoreMD.php", "/GetScoreMD.php",
                                             "/GetScoreCountryMD.php", "/GetDataMultiplayerMD.php"};
   for (const std::string& table : hostile) {
     SCOPED_TRACE("table=" + table);
     for (const std::string& path : scripts) {
-      httplib::Params form = {{"table", table},    {"limit", "30"}, {"country", "US"},
-                              {"idUser", "evil"},  {"name", "E"},   {"score", "99999"},
+      httplib::Params form = {{"table", table},   {"limit", "30"}, {"country", "US"},
+                              {"idUser", "evil"}, {"name", "E"},   {"score", "99999"},
                               {"win", "5"}};
       EXPECT_EQ(Call(path, form), "null") << path;
     }
@@ -79,7 +83,12 @@ TEST_F(ScoreServerTest, LimitIsClampedToOneToThirty) {
   const struct {
     const char* limit;
     std::size_t rows;
-  } cases[] = {{"0", 1}, {"-5", 1}, {"999", 30}, {"x", 30}, {"", 30}, {"3", 3},
+  } cases[] = {{"0", 1},
+               {"-5", 1},
+               {"999", 30},
+               {"x", 30},
+               {"", 30},
+               {"3", 3},
                {"99999999999999999999", 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("limit=") + c.limit);
@@ -128,6 +137,34 @@ TEST_F(ScoreServerTest, ABatchIsAddedOnceHoweverOftenItIsSent) {
   EXPECT_EQ(Board("/GetDataMultiplayerMD.php"), "A;Null;3\nB;Null;3\n");
 }
 
+TEST_F(ScoreServerTest, PostsFromManyConnectionsAtOnceAddUpExactly) {
+  constexpr int kThreads = 4;
+  constexpr int kPosts = 25;
+  std::atomic<int> notDone{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      httplib::Client mine("127.0.0.1", server->port());
+      for (int i = 0; i < kPosts; ++i) {
+        const httplib::Params form = {{"table", "useMetroDash"},
+                                      {"idUser", "shared"},
+                                      {"name", "S"},
+                                      {"score", std::to_string(t * 100 + i)},
+                                      {"win", "1"},
+                                      {"batch", std::to_string(t) + "-" + std::to_string(i)}};
+        httplib::Result r = mine.Post("/PostScoreMD.php", form);
+        if (!r || r->body != "Done") ++notDone;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(notDone.load(), 0);
+  EXPECT_EQ(Board("/GetDataMultiplayerMD.php"),
+            "S;Null;" + std::to_string(kThreads * kPosts) + "\n");
+  EXPECT_EQ(Board("/GetScoreMD.php"),
+            "S;Null;" + std::to_string((kThreads - 1) * 100 + kPosts - 1) + "\n");
+}
+
 TEST_F(ScoreServerTest, AWrongOrMissingSecretIsRefusedAndChangesNothing) {
   ASSERT_EQ(PostScore("a", "A", 900, "US", {{"secret", "s"}, {"win", "1"}, {"batch", "1"}}),
             "Done");
@@ -155,11 +192,19 @@ TEST_F(ScoreServerTest, AWrongOrMissingSecretIsRefusedAndChangesNothing) {
 
 TEST_F(ScoreServerTest, PostsWithBadFieldsAreRefusedWhole) {
   const httplib::Params bad[] = {
-      {{"score", "-1"}},     {{"score", "1.5"}},       {{"score", ""}},
-      {{"score", "abc"}},    {{"score", "1000000000000000000000"}},
-      {{"win", "-1"}},       {{"lose", "x"}},          {{"fail", "2000000"}},
-      {{"idUser", ""}},      {{"idUser", "a\nb"}},     {{"idUser", std::string(200, 'i')}},
-      {{"batch", "a;b"}},    {{"secret", std::string(300, 's')}},
+      {{"score", "-1"}},
+      {{"score", "1.5"}},
+      {{"score", ""}},
+      {{"score", "abc"}},
+      {{"score", "1000000000000000000000"}},
+      {{"win", "-1"}},
+      {{"lose", "x"}},
+      {{"fail", "2000000"}},
+      {{"idUser", ""}},
+      {{"idUser", "a\nb"}},
+      {{"idUser", std::string(200, 'i')}},
+      {{"batch", "a;b"}},
+      {{"secret", std::string(300, 's')}},
   };
   for (const httplib::Params& extra : bad) {
     SCOPED_TRACE(extra.begin()->first + "=" + extra.begin()->second.substr(0, 24));
@@ -168,8 +213,8 @@ TEST_F(ScoreServerTest, PostsWithBadFieldsAreRefusedWhole) {
   EXPECT_EQ(Board("/GetScoreMD.php"), "null");
 
   // A body over 8 KiB never reaches the service.
-  httplib::Result big = client->Post("/PostScoreMD.php", std::string(9000, 'a'),
-                                     "application/x-www-form-urlencoded");
+  httplib::Result big =
+      client->Post("/PostScoreMD.php", std::string(9000, 'a'), "application/x-www-form-urlencoded");
   ASSERT_TRUE(big);
   EXPECT_EQ(big->status, 413);
 }

@@ -16,11 +16,11 @@ TEST(RowText, SeparatorsAndControlsGoAndTheCapCountsCodePoints) {
   } cases[] = {
       {"A;B", 40, "AB"},
       {"a\nb\rc\td", 40, "abcd"},
-      {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9"},      // never cut inside a letter
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9"},  // never cut inside a letter
       {"\xE2\x82\xAC\xF0\x9F\x98\x80x", 2, "\xE2\x82\xAC\xF0\x9F\x98\x80"},
-      {"ok\xFF\xC3(", 40, "ok("},                                 // malformed bytes dropped
-      {"\xED\xA0\x80z", 40, "z"},                                 // a lone surrogate
-      {"\xC0\xAF", 40, ""},                                       // an overlong '/'
+      {"ok\xFF\xC3(", 40, "ok("},  // malformed bytes dropped
+      {"\xED\xA0\x80z", 40, "z"},  // a lone surrogate
+      {"\xC0\xAF", 40, ""},        // an overlong '/'
       {std::string("a\0b", 3), 40, "ab"},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanRowText(c.in, c.cap), c.out) << c.in;
@@ -30,9 +30,19 @@ TEST(BoardLimitField, IsClampedAndUnreadableMeansThirty) {
   const struct {
     std::optional<std::string_view> in;
     int out;
-  } cases[] = {{std::nullopt, 30}, {"", 30},  {"1", 1},    {"30", 30}, {"31", 30},
-               {"0", 1},           {"-5", 1}, {"+7", 7},   {"x", 30},  {"5x", 30},
-               {"-", 30},          {"00012", 12}, {"123456789012345678901234", 30}};
+  } cases[] = {{std::nullopt, 30},
+               {"", 30},
+               {"1", 1},
+               {"30", 30},
+               {"31", 30},
+               {"0", 1},
+               {"-5", 1},
+               {"+7", 7},
+               {"x", 30},
+               {"5x", 30},
+               {"-", 30},
+               {"00012", 12},
+               {"123456789012345678901234", 30}};
   for (const auto& c : cases) EXPECT_EQ(BoardLimit(c.in), c.out) << (c.in ? *c.in : "(none)");
 }
 
