@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
                  "an SQLite file (default scores.sqlite) or a postgresql:// address");
   app.add_option("--store-page", options.storePage,
                  "where ChangeLink.php?index=0 sends the browser");
+  app.add_option("--link", options.links,
+                 "a further redirect target, ChangeLink.php?index=1 and on (repeatable)");
   app.add_option("--threads", options.threads, "requests served at once")
       ->check(CLI::Range(1, 256));
   try {

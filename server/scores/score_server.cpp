@@ -63,8 +63,9 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     return nullptr;
   }
 
-  p.service = std::make_unique<ScoreService>(
-      *p.store, *p.daily, std::vector<std::string>{options.storePage}, options.clock);
+  std::vector<std::string> targets = {options.storePage};
+  targets.insert(targets.end(), options.links.begin(), options.links.end());
+  p.service = std::make_unique<ScoreService>(*p.store, *p.daily, std::move(targets), options.clock);
   p.front = std::make_unique<HttpFront>(*p.service, std::move(icon), options.threads);
   bool inUse = false;
   if (!p.front->Start(options.host, options.port, error, inUse)) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/scores/score_service.h"
 
@@ -19,6 +20,8 @@ struct ScoreServerOptions {
   // An SQLite file, or a postgresql:// (or postgres://) address.
   std::string database = "scores.sqlite";
   std::string storePage = kDefaultStorePage;
+  // Further redirect targets, index 1 onwards.
+  std::vector<std::string> links;
   // The authored content: online/daily.json and online/link_icon.png below it.
   std::string assetDir;
   int threads = 8;

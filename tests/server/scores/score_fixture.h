@@ -56,6 +56,7 @@ class ScoreServerTest : public ::testing::Test {
     options.database = dbPath();
     options.assetDir = MD_ASSET_DIR;
     options.storePage = "https://store.example/metro-dash";
+    options.links = {"https://news.example/metro-dash"};
     options.threads = 4;
     options.clock = [this] { return now.load(); };
     std::string error;

@@ -245,11 +245,19 @@ TEST_F(ScoreServerTest, AFixedClockDayServesOneRecordValidToTheGame) {
 }
 
 TEST_F(ScoreServerTest, TheRedirectGoesOnlyToConfiguredTargets) {
-  httplib::Result r = client->Get("/Others/ChangeLink.php?index=0");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 302);
-  EXPECT_EQ(r->get_header_value("Location"), "https://store.example/metro-dash");
-  for (const char* query : {"?index=7", "?index=-1", "?index=x", "", "?index=",
+  const struct {
+    const char* query;
+    const char* target;
+  } targets[] = {{"?index=0", "https://store.example/metro-dash"},
+                 {"?index=1", "https://news.example/metro-dash"},
+                 {"?index=00", "https://store.example/metro-dash"}};
+  for (const auto& t : targets) {
+    httplib::Result r = client->Get((std::string("/Others/ChangeLink.php") + t.query).c_str());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 302) << t.query;
+    EXPECT_EQ(r->get_header_value("Location"), t.target) << t.query;
+  }
+  for (const char* query : {"?index=2", "?index=7", "?index=-1", "?index=x", "", "?index=",
                             "?index=https://evil.example", "?target=https://evil.example"}) {
     httplib::Result bad = client->Get((std::string("/Others/ChangeLink.php") + query).c_str());
     ASSERT_TRUE(bad);
