@@ -39,14 +39,14 @@ bool SomethingListens(const std::string& host, int port) {
 
 }  // namespace
 
-HttpFront::HttpFront(ScoreService& service, std::string icon, int threads)
-    : service_(service), icon_(std::move(icon)), threads_(threads < 1 ? 1 : threads) {}
+HttpFront::HttpFront(std::string icon, int threads)
+    : icon_(std::move(icon)), threads_(threads < 1 ? 1 : threads) {}
 
 HttpFront::~HttpFront() {
   Stop();
 }
 
-bool HttpFront::Start(const std::string& host, int port, std::string& error, bool& inUse) {
+bool HttpFront::Bind(const std::string& host, int port, std::string& error, bool& inUse) {
   inUse = false;
   server_ = std::make_unique<httplib::Server>();
   httplib::Server& s = *server_;
@@ -75,12 +75,17 @@ bool HttpFront::Start(const std::string& host, int port, std::string& error, boo
     const Script script = info.script;
     s.Post(std::string(info.path), [this, script](const httplib::Request& req,
                                                   httplib::Response& res) {
-      res.set_content(service_.Handle(script, Form::Parse(req.body)), "text/plain; charset=utf-8");
+      if (!service_) {
+        res.status = 503;
+        return;
+      }
+      res.set_content(service_->Handle(script, Form::Parse(req.body)), "text/plain; charset=utf-8");
     });
   }
   s.Get(std::string(kChangeLinkPath), [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string* target =
-        req.has_param("index") ? service_.LinkTarget(req.get_param_value("index")) : nullptr;
+    const std::string* target = service_ && req.has_param("index")
+                                    ? service_->LinkTarget(req.get_param_value("index"))
+                                    : nullptr;
     if (target)
       res.set_redirect(*target, 302);
     else
@@ -109,20 +114,32 @@ bool HttpFront::Start(const std::string& host, int port, std::string& error, boo
     }
     port_ = port;
   }
+  return true;
+}
+
+void HttpFront::Serve(ScoreService& service) {
+  service_ = &service;
+  RunLoop();
+}
+
+void HttpFront::RunLoop() {
+  httplib::Server& s = *server_;
   auto ended = std::make_shared<std::atomic<bool>>(false);
   thread_ = std::thread([&s, ended] {
     s.listen_after_bind();
     ended->store(true);
   });
   // A stop that came before the loop runs would be lost and the join would
-  // wait for ever; so Start returns only once the loop is serving.
+  // wait for ever; so Serve returns only once the loop is serving.
   while (!s.is_running() && !ended->load())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return true;
 }
 
 void HttpFront::Stop() {
   if (!server_) return;
+  // The library closes its socket only where its loop ends, so an address
+  // bound but never served is let go through a loop that stops at once.
+  if (!thread_.joinable()) RunLoop();
   server_->stop();
   if (thread_.joinable()) thread_.join();
   server_.reset();

@@ -25,21 +25,26 @@ class HttpFront {
   // `icon` is the PNG served at the link icon's path (empty: 404 there).
   // `threads` is how many requests run at once; a keep-alive connection
   // holds one while it is open.
-  HttpFront(ScoreService& service, std::string icon, int threads);
+  HttpFront(std::string icon, int threads);
   ~HttpFront();
   HttpFront(const HttpFront&) = delete;
   HttpFront& operator=(const HttpFront&) = delete;
 
-  // Binds `host`:`port` (0 picks a free port) and serves on a thread of its
-  // own. False with `error` set when the address cannot be bound; `inUse`
-  // then tells whether something already answers there.
-  bool Start(const std::string& host, int port, std::string& error, bool& inUse);
+  // Binds `host`:`port` (0 picks a free port). False with `error` set when
+  // the address cannot be bound; `inUse` then tells whether something
+  // already answers there. Binding comes first so that a server that cannot
+  // have its address opens no database.
+  bool Bind(const std::string& host, int port, std::string& error, bool& inUse);
+  // Serves the bound address on a thread of its own until Stop.
+  void Serve(ScoreService& service);
   // Stops serving and waits for the requests under way; safe to call twice.
   void Stop();
   int port() const { return port_; }
 
  private:
-  ScoreService& service_;
+  void RunLoop();
+
+  ScoreService* service_ = nullptr;  // set by Serve, before any request
   std::string icon_;
   int threads_;
   std::unique_ptr<httplib::Server> server_;

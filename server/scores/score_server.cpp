@@ -54,6 +54,13 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     icon = bytes.str();
   }
 
+  p.front = std::make_unique<HttpFront>(std::move(icon), options.threads);
+  bool inUse = false;
+  if (!p.front->Bind(options.host, options.port, error, inUse)) {
+    why = inUse ? StartFailure::kAddressInUse : StartFailure::kAddress;
+    return nullptr;
+  }
+
   if (IsPostgresAddress(options.database))
     p.store = PgStore::Open(options.database, error);
   else
@@ -66,12 +73,7 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
   std::vector<std::string> targets = {options.storePage};
   targets.insert(targets.end(), options.links.begin(), options.links.end());
   p.service = std::make_unique<ScoreService>(*p.store, *p.daily, std::move(targets), options.clock);
-  p.front = std::make_unique<HttpFront>(*p.service, std::move(icon), options.threads);
-  bool inUse = false;
-  if (!p.front->Start(options.host, options.port, error, inUse)) {
-    why = inUse ? StartFailure::kAddressInUse : StartFailure::kAddress;
-    return nullptr;
-  }
+  p.front->Serve(*p.service);
   return server;
 }
 

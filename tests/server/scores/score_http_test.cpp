@@ -311,6 +311,21 @@ TEST_F(ScoreServerTest, AStartSaysWhyItFailed) {
   }
   // The instance already there still serves: that is the one a second game joins.
   EXPECT_EQ(PostScore("a", "A", 1), "Done");
+
+  // A start that failed after binding its port lets the port go again.
+  ScoreServerOptions free = taken;
+  free.port = 0;
+  std::string error;
+  int port = 0;
+  {
+    std::unique_ptr<ScoreServer> probe = ScoreServer::Start(free, error);
+    ASSERT_TRUE(probe) << error;
+    port = probe->port();
+  }
+  noDatabase.port = port;
+  EXPECT_FALSE(ScoreServer::Start(noDatabase, error));
+  free.port = port;
+  EXPECT_TRUE(ScoreServer::Start(free, error)) << error;
 }
 
 }  // namespace
