@@ -57,11 +57,13 @@ bool SeedSqlite(const std::string& path, const Settings& s) {
                      -1, &insert, nullptr);
   std::mt19937_64 random(7);
   for (int i = 0; i < s.players; ++i) {
-    const std::string id = "p" + std::to_string(i);
-    const std::string name = "Player " + std::to_string(i);
+    char id[16];
+    char name[24];
+    std::snprintf(id, sizeof id, "p%d", i);
+    std::snprintf(name, sizeof name, "Player %d", i);
     const std::string country = CountryCode(i % s.countries);
-    sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 1, id, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, name, -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 3, country.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert, 4, static_cast<std::int64_t>(random() % 500000));
     sqlite3_bind_int64(insert, 5, i);
