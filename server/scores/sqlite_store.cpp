@@ -53,8 +53,10 @@ struct SqliteStore::Connection {
     // pages are shared by every connection, where each connection's own page
     // cache would read the same pages again through system calls.
     if (sqlite3_exec(db, setup.c_str(), nullptr, nullptr, &message) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=1073741824;", nullptr,
-                     nullptr, &message) != SQLITE_OK) {
+        sqlite3_exec(db,
+                     "PRAGMA synchronous=NORMAL; PRAGMA mmap_size=1073741824;"
+                     " PRAGMA wal_autocheckpoint=0;",
+                     nullptr, nullptr, &message) != SQLITE_OK) {
       error = message ? message : sqlite3_errmsg(db);
       sqlite3_free(message);
       return false;
@@ -101,7 +103,29 @@ SqliteStore::SqliteStore(const std::string& path)
           },
           {}, "scores-sqlite-open") {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void SqliteStore::Checkpoints() {
+  // Often enough that the log stays a few megabytes at a thousand posts a
+  // second; a passive checkpoint never blocks a reader or the writer.
+  constexpr auto kEvery = std::chrono::milliseconds(500);
+  std::unique_lock lock(checkpointMutex_);
+  while (!checkpointWake_.wait_for(lock, kEvery, [this] { return stopping_; })) {
+    lock.unlock();
+    {
+      Lease c(pool_);
+      if (c) sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    lock.lock();
+  }
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
   auto first = std::make_unique<Connection>();
@@ -111,6 +135,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(path));
   store->pool_.Add(std::move(first));
+  store->checkpointer_ = std::thread([s = store.get()] { s->Checkpoints(); });
   return store;
 }
 

@@ -3,9 +3,11 @@
 // takes its own connection from a small pool.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/scores/connection_pool.h"
@@ -35,6 +37,15 @@ class SqliteStore final : public ScoreStore {
   // retry in growing steps, which shows as tens of milliseconds on a busy
   // server; queueing the posts here instead keeps each one short.
   std::mutex writer_;
+
+  // Copies the write-ahead log into the file in the background, so no post
+  // waits for that copy (SQLite would otherwise make every thousandth
+  // commit do it while holding the writer lock).
+  void Checkpoints();
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };
 
