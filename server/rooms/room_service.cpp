@@ -14,56 +14,6 @@ using net::MessageKind;
 using net::Refusal;
 using net::RoomCall;
 
-enum class Role : uint8_t { kMaster, kGuest, kEither };
-enum class Args : uint8_t { kNone, kName, kNameList, kPicture };
-
-// Who may send each call, to whom, with what.
-struct CallRule {
-  Role role;
-  CallTarget target;
-  Args args;
-  bool needsTwoPlayers;
-  bool onlyWhileOpen;
-};
-
-constexpr std::array<CallRule, net::kRoomCallCount> kCallRules = {{
-    /* AskJoinRoom    */ {Role::kGuest, CallTarget::kMaster, Args::kName, false, false},
-    /* SendJoinRoom   */ {Role::kMaster, CallTarget::kOthers, Args::kNameList, false, false},
-    /* SendKickPlayer */ {Role::kMaster, CallTarget::kOthers, Args::kName, false, true},
-    /* SendSyncAvatar */ {Role::kEither, CallTarget::kOthers, Args::kPicture, false, false},
-    /* SendNullAvatar */ {Role::kEither, CallTarget::kOthers, Args::kNone, false, false},
-    /* SendSyncServer */ {Role::kMaster, CallTarget::kOthers, Args::kNone, true, false},
-    /* SendSyncClient */ {Role::kGuest, CallTarget::kMaster, Args::kNone, true, false},
-    /* SendStartGame  */ {Role::kMaster, CallTarget::kAll, Args::kNone, true, false},
-}};
-
-std::string_view AsText(const std::vector<uint8_t>& data) {
-  return {reinterpret_cast<const char*>(data.data()), data.size()};
-}
-
-bool ArgsFit(Args kind, const std::vector<uint8_t>& data) {
-  switch (kind) {
-    case Args::kNone:
-      return data.empty();
-    case Args::kName:
-      return net::IsCleanPlayerName(AsText(data));
-    case Args::kPicture:
-      return !data.empty();
-    case Args::kNameList: {
-      std::string_view list = AsText(data);
-      int names = 0;
-      while (true) {
-        const size_t cut = list.find(';');
-        if (++names > net::kRoomCapacity || !net::IsCleanPlayerName(list.substr(0, cut)))
-          return false;
-        if (cut == std::string_view::npos) return true;
-        list.remove_prefix(cut + 1);
-      }
-    }
-  }
-  return false;
-}
-
 // A game version names a lobby; it is short printable ASCII.
 bool IsVersionText(std::string_view v) {
   if (v.empty()) return false;
@@ -227,12 +177,12 @@ Refusal RoomService::HandleJoin(PeerId id, Peer& peer) {
 
 Refusal RoomService::HandleCall(PeerId id, Room& room) {
   if (in_.viewId != net::kRaceManagerView) return Refusal::kUnknownView;
-  const CallRule& rule = kCallRules[static_cast<size_t>(in_.call) - 1];
+  const net::CallRule& rule = net::RuleOf(in_.call);
   const bool master = room.master == id;
-  if (rule.role == Role::kMaster && !master) return Refusal::kNotMaster;
-  if (rule.role == Role::kGuest && master) return Refusal::kNotGuest;
+  if (rule.role == net::CallRole::kMaster && !master) return Refusal::kNotMaster;
+  if (rule.role == net::CallRole::kGuest && master) return Refusal::kNotGuest;
   if (in_.target != rule.target) return Refusal::kWrongTarget;
-  if (!ArgsFit(rule.args, in_.data)) return Refusal::kBadArgs;
+  if (!net::CallArgsFit(in_.call, in_.data)) return Refusal::kBadArgs;
   if (rule.needsTwoPlayers && room.members.size() < 2) return Refusal::kNeedsTwoPlayers;
   if (rule.onlyWhileOpen && !room.open) return Refusal::kRoomNotOpen;
 

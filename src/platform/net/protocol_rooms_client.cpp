@@ -146,6 +146,22 @@ void ProtocolRoomsClient::EnterRoom(const net::RoomMessage& m) {
   actors_ = m.actors;
 }
 
+// The server has checked the call already; this is the second check, against
+// what this device knows of the room, so a server that relays too much (an
+// older one, or a forged packet) still cannot make the guest start a race or
+// the host accept a name list.
+bool ProtocolRoomsClient::CallFitsRoom(const net::RoomMessage& m) const {
+  const net::CallRule& rule = net::RuleOf(m.call);
+  const bool fromMaster = m.actor == master_;
+  if (m.viewId != net::kRaceManagerView || m.target != rule.target) return false;
+  if (rule.role == net::CallRole::kMaster && !fromMaster) return false;
+  if (rule.role == net::CallRole::kGuest && fromMaster) return false;
+  if (rule.target == net::CallTarget::kMaster && !IsMasterClient()) return false;
+  if (rule.target == net::CallTarget::kOthers && m.actor == actor_) return false;
+  if (rule.onlyWhileOpen && !open_) return false;
+  return net::CallArgsFit(m.call, m.data);
+}
+
 void ProtocolRoomsClient::Receive(std::span<const uint8_t> packet) {
   // The server is trusted no more than a client: a packet that does not read
   // whole, or a kind a client never receives, is dropped.
@@ -212,6 +228,10 @@ void ProtocolRoomsClient::Receive(std::span<const uint8_t> packet) {
       open_ = in_.open;
       break;
     case MessageKind::kCallRelayed: {
+      if (!CallFitsRoom(in_)) {
+        ++stats_.droppedCalls;
+        break;
+      }
       RoomsEvent& e = events_.emplace_back();
       e.kind = RoomsEventKind::kCall;
       e.actor = in_.actor;

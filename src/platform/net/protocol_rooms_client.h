@@ -68,6 +68,7 @@ class ProtocolRoomsClient : public RoomsClient {
   bool Send(const net::RoomMessage& m);
   void Queue(RoomsEventKind kind);
   void EnterRoom(const net::RoomMessage& m);
+  bool CallFitsRoom(const net::RoomMessage& m) const;
   void ResetRoom();
 
   bool welcomed_ = false;

@@ -57,6 +57,7 @@ struct RoomsStats {
   int64_t framesSent = 0;      // stream values written
   int64_t framesReceived = 0;  // stream values received
   int64_t refused = 0;         // the server's refusals of this client's messages
+  int64_t droppedCalls = 0;    // calls received that break their rule (role, target, argument)
 };
 
 class RoomsClient {

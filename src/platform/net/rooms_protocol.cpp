@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/net/race_names.h"
+
 namespace md::net {
 namespace {
 
@@ -103,6 +105,18 @@ constexpr std::array<std::string_view, kRefusalCount> kRefusalNames = {
     "wrong target",   "bad arguments",    "needs two players", "room not open",
     "unknown view",   "unknown template", "second copy",       "not the owner",
 };
+
+constexpr std::array<CallRule, kRoomCallCount> kCallRules = {{
+    /* AskJoinRoom    */ {CallRole::kGuest, CallTarget::kMaster, CallArgs::kName, false, false},
+    /* SendJoinRoom   */
+    {CallRole::kMaster, CallTarget::kOthers, CallArgs::kNameList, false, false},
+    /* SendKickPlayer */ {CallRole::kMaster, CallTarget::kOthers, CallArgs::kName, false, true},
+    /* SendSyncAvatar */ {CallRole::kEither, CallTarget::kOthers, CallArgs::kPicture, false, false},
+    /* SendNullAvatar */ {CallRole::kEither, CallTarget::kOthers, CallArgs::kNone, false, false},
+    /* SendSyncServer */ {CallRole::kMaster, CallTarget::kOthers, CallArgs::kNone, true, false},
+    /* SendSyncClient */ {CallRole::kGuest, CallTarget::kMaster, CallArgs::kNone, true, false},
+    /* SendStartGame  */ {CallRole::kMaster, CallTarget::kAll, CallArgs::kNone, true, false},
+}};
 
 void EncodeRoomEntry(Writer& w, const RoomMessage& m) {
   w.Text(m.text);
@@ -338,6 +352,34 @@ bool RoomCallByName(std::string_view name, RoomCall* call) {
       *call = static_cast<RoomCall>(i + 1);
       return true;
     }
+  return false;
+}
+
+const CallRule& RuleOf(RoomCall call) {
+  const auto i = static_cast<size_t>(call);
+  return kCallRules[i >= 1 && i <= kRoomCallCount ? i - 1 : 0];
+}
+
+bool CallArgsFit(RoomCall call, std::span<const uint8_t> data) {
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  switch (RuleOf(call).args) {
+    case CallArgs::kNone:
+      return data.empty();
+    case CallArgs::kName:
+      return IsCleanPlayerName(text);
+    case CallArgs::kPicture:
+      return !data.empty();
+    case CallArgs::kNameList: {
+      std::string_view list = text;
+      for (int names = 1; names <= kRoomCapacity; ++names) {
+        const size_t cut = list.find(';');
+        if (!IsCleanPlayerName(list.substr(0, cut))) return false;
+        if (cut == std::string_view::npos) return true;
+        list.remove_prefix(cut + 1);
+      }
+      return false;
+    }
+  }
   return false;
 }
 

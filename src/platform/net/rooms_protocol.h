@@ -98,6 +98,27 @@ inline constexpr uint8_t kRoomCallCount = 8;
 
 enum class CallTarget : uint8_t { kOthers = 0, kMaster = 1, kAll = 2 };
 
+enum class CallRole : uint8_t { kMaster, kGuest, kEither };
+enum class CallArgs : uint8_t {
+  kNone,      // nothing
+  kName,      // one clean player name
+  kNameList,  // one or two clean player names joined with ";"
+  kPicture,   // a picture's bytes, not empty (the receiver checks the header)
+};
+
+// Who may make a call, to whom, with what, and when. The server refuses a
+// call that breaks its rule and the receiving client drops one, so a
+// misbehaving peer is stopped twice by the one table.
+struct CallRule {
+  CallRole role;
+  CallTarget target;
+  CallArgs args;
+  bool needsTwoPlayers;  // the handshake: there must be someone to race
+  bool onlyWhileOpen;    // a kick once the race has closed the room would hand the host a win
+};
+const CallRule& RuleOf(RoomCall call);
+bool CallArgsFit(RoomCall call, std::span<const uint8_t> data);
+
 // Why a message was not read or not served. kNone is success.
 enum class Refusal : uint8_t {
   kNone = 0,

@@ -142,6 +142,43 @@ TEST_F(HubRoom, RawBytesEitherWayChangeNothing) {
   EXPECT_EQ(Kinds(Drain(*host)), std::vector{RoomsEventKind::kCall});
 }
 
+// Calls that reach a client against their rule, as a forged or stale packet
+// would bring them, are dropped and counted; the game never sees them.
+TEST_F(HubRoom, TheReceiverDropsCallsThatBreakTheirRule) {
+  auto relayed = [&](uint32_t from, net::RoomCall call, CallTarget target, std::string arg) {
+    net::RoomMessage m;
+    m.kind = net::MessageKind::kCallRelayed;
+    m.actor = from;
+    m.call = call;
+    m.target = target;
+    m.viewId = net::kRaceManagerView;
+    m.data.assign(arg.begin(), arg.end());
+    std::vector<uint8_t> bytes;
+    net::Encode(m, bytes);
+    return bytes;
+  };
+  const uint32_t h = host->LocalActor(), g = guest->LocalActor();
+  hub.DeliverRaw(*host, relayed(g, net::RoomCall::kSendStartGame, CallTarget::kAll, ""));
+  hub.DeliverRaw(*host, relayed(g, net::RoomCall::kSendJoinRoom, CallTarget::kOthers, "A;B"));
+  hub.DeliverRaw(*guest, relayed(h, net::RoomCall::kAskJoinRoom, CallTarget::kMaster, "A"));
+  hub.DeliverRaw(*guest, relayed(h, net::RoomCall::kSendJoinRoom, CallTarget::kOthers, "A;B;C"));
+  hub.DeliverRaw(*guest, relayed(h, net::RoomCall::kSendSyncClient, CallTarget::kMaster, ""));
+  EXPECT_TRUE(Drain(*host).empty());
+  EXPECT_TRUE(Drain(*guest).empty());
+  EXPECT_EQ(host->Stats().droppedCalls, 2);
+  EXPECT_EQ(guest->Stats().droppedCalls, 3);
+
+  // A kick is taken while the room is open, and dropped once it is closed.
+  hub.DeliverRaw(*guest, relayed(h, net::RoomCall::kSendKickPlayer, CallTarget::kOthers, "Bob"));
+  EXPECT_EQ(Kinds(Drain(*guest)), std::vector{RoomsEventKind::kCall});
+  host->SetRoomOpen(false);
+  Drain(*host);
+  Drain(*guest);
+  hub.DeliverRaw(*guest, relayed(h, net::RoomCall::kSendKickPlayer, CallTarget::kOthers, "Bob"));
+  EXPECT_TRUE(Drain(*guest).empty());
+  EXPECT_EQ(guest->Stats().droppedCalls, 4);
+}
+
 TEST_F(HubRoom, TheLobbyListsRoomsAndATakenNameIsRefused) {
   std::unique_ptr<RoomsClient> third = hub.NewClient();
   third->Connect("v1.0");
