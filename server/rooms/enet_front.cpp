@@ -13,6 +13,9 @@ namespace {
 constexpr size_t kMaxWaitingBytes = 1024 * 1024;
 // Events handled per pass before the answers are flushed.
 constexpr int kEventsPerPass = 4096;
+// One socket carries every peer's traffic; a burst must not overflow it
+// while a pass is busy (the system caps what it grants).
+constexpr int kSocketBufferBytes = 1024 * 1024;
 
 bool EnetReady() {
   static std::once_flag once;
@@ -48,6 +51,8 @@ std::unique_ptr<EnetFront> EnetFront::Open(const EnetFrontOptions& options, std:
   }
   front->host_->maximumPacketSize = net::kMaxPacketBytes;
   front->host_->maximumWaitingData = kMaxWaitingBytes;
+  enet_socket_set_option(front->host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+  enet_socket_set_option(front->host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
   ENetAddress bound{};
   front->port_ =
       enet_socket_get_address(front->host_->socket, &bound) == 0 ? bound.port : options.port;
@@ -71,6 +76,10 @@ void EnetFront::Serve(uint32_t waitMs) {
         peers_[id] = event.peer;
         event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         enet_peer_timeout(event.peer, 0, options_.peerTimeoutMs / 2, options_.peerTimeoutMs);
+        // ENet's throttle drops unreliable packets when the round trip rises
+        // above its recent mean; pictures are few and small, and a busy
+        // moment on the server is no reason to drop them.
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
