@@ -11,29 +11,44 @@ namespace {
 // points of four bytes each fits).
 constexpr size_t kMaxRoomNameBytes = kMaxRoomNameCodePoints * 4;
 
+// Writer and Reader have the same methods, so that one list of fields per
+// kind (Fields, below) both writes and reads a message: the two directions
+// cannot drift apart.
 class Writer {
  public:
   explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
-  void U8(uint8_t v) { out_.push_back(v); }
-  void U32(uint32_t v) {
+  bool ok() const { return true; }
+  void U8(const uint8_t& v) { out_.push_back(v); }
+  void U32(const uint32_t& v) {
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
   }
+  void Flag(const bool& v) { U8(v ? 1 : 0); }
   // Lengths that do not fit their prefix are clamped; the reader refuses the
   // result as oversize or trailing, never as something else.
-  void Text(std::string_view s) {
+  void Text(size_t, const std::string& s) {
     const size_t n = s.size() > 255 ? 255 : s.size();
     U8(static_cast<uint8_t>(n));
     out_.insert(out_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
   }
-  void Blob(std::span<const uint8_t> b) {
+  void Blob(size_t, const std::vector<uint8_t>& b) {
     U32(static_cast<uint32_t>(b.size()));
     out_.insert(out_.end(), b.begin(), b.end());
+  }
+  template <class E>
+  void Enum(const E& e, uint8_t, uint8_t) {
+    U8(static_cast<uint8_t>(e));
+  }
+  template <class T>
+  void Count(size_t, const std::vector<T>& list) {
+    U8(static_cast<uint8_t>(list.size()));
   }
 
  private:
   std::vector<uint8_t>& out_;
 };
 
+// Every read checks what is left first; after the first failure nothing more
+// is read and the fields keep what they held.
 class Reader {
  public:
   explicit Reader(std::span<const uint8_t> in) : in_(in) {}
@@ -41,43 +56,61 @@ class Reader {
   bool ok() const { return error_ == Refusal::kNone; }
   size_t left() const { return in_.size() - at_; }
 
-  uint8_t U8() {
-    if (!Need(1)) return 0;
-    return in_[at_++];
+  void U8(uint8_t& v) {
+    if (Need(1)) v = in_[at_++];
   }
-  uint32_t U32() {
-    if (!Need(4)) return 0;
-    uint32_t v = 0;
+  void U32(uint32_t& v) {
+    if (!Need(4)) return;
+    v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in_[at_++]) << (8 * i);
-    return v;
   }
-  bool Flag() {
-    const uint8_t v = U8();
-    if (v > 1) Fail(Refusal::kBadValue);
-    return v == 1;
+  void Flag(bool& v) {
+    uint8_t b = 0;
+    Enum(b, 0, 1);
+    if (ok()) v = b == 1;
   }
   void Text(size_t cap, std::string& out) {
-    const size_t n = U8();
-    if (!ok()) return;
-    if (n > cap) return Fail(Refusal::kOversize);
+    const size_t n = Length(1, cap);
     if (!Need(n)) return;
     out.assign(reinterpret_cast<const char*>(in_.data() + at_), n);
     at_ += n;
   }
   void Blob(size_t cap, std::vector<uint8_t>& out) {
-    const size_t n = U32();
-    if (!ok()) return;
-    if (n > cap) return Fail(Refusal::kOversize);
+    const size_t n = Length(4, cap);
     if (!Need(n)) return;
     out.assign(in_.begin() + static_cast<std::ptrdiff_t>(at_),
                in_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
     at_ += n;
   }
-  void Fail(Refusal why) {
-    if (ok()) error_ = why;
+  // An enum whose values run from `first` to `last`.
+  template <class E>
+  void Enum(E& e, uint8_t first, uint8_t last) {
+    uint8_t v = 0;
+    U8(v);
+    if (ok() && (v < first || v > last)) Fail(Refusal::kBadValue);
+    if (ok()) e = static_cast<E>(v);
+  }
+  // A list's length, checked against its cap before the list is sized.
+  template <class T>
+  void Count(size_t cap, std::vector<T>& list) {
+    const size_t n = Length(1, cap);
+    if (ok()) list.resize(n);
   }
 
  private:
+  // A length prefix of `bytes` bytes, refused when over `cap`.
+  size_t Length(int bytes, size_t cap) {
+    uint32_t n = 0;
+    if (bytes == 1) {
+      uint8_t b = 0;
+      U8(b);
+      n = b;
+    } else {
+      U32(n);
+    }
+    if (ok() && n > cap) Fail(Refusal::kOversize);
+    return ok() ? n : 0;
+  }
   bool Need(size_t n) {
     if (!ok()) return false;
     if (left() < n) {
@@ -85,6 +118,9 @@ class Reader {
       return false;
     }
     return true;
+  }
+  void Fail(Refusal why) {
+    if (ok()) error_ = why;
   }
   std::span<const uint8_t> in_;
   size_t at_ = 0;
@@ -118,36 +154,90 @@ constexpr std::array<CallRule, kRoomCallCount> kCallRules = {{
     /* SendStartGame  */ {CallRole::kMaster, CallTarget::kAll, CallArgs::kNone, true, false},
 }};
 
-void EncodeRoomEntry(Writer& w, const RoomMessage& m) {
-  w.Text(m.text);
-  w.U32(m.actor);
-  w.U32(m.master);
-  w.U8(m.open ? 1 : 0);
-  w.U8(static_cast<uint8_t>(m.actors.size()));
-  for (uint32_t a : m.actors) w.U32(a);
+template <class IO, class M>
+void CallFields(IO& io, M& m) {
+  io.Enum(m.call, 1, kRoomCallCount);
+  io.Enum(m.target, 0, static_cast<uint8_t>(CallTarget::kAll));
+  io.U32(m.viewId);
+  io.Blob(kMaxCallArgBytes, m.data);
 }
 
-void DecodeRoomEntry(Reader& r, RoomMessage& m) {
-  r.Text(kMaxRoomNameBytes, m.text);
-  m.actor = r.U32();
-  m.master = r.U32();
-  m.open = r.Flag();
-  const size_t n = r.U8();
-  if (!r.ok()) return;
-  if (n > static_cast<size_t>(kRoomCapacity)) return r.Fail(Refusal::kOversize);
-  m.actors.resize(n);
-  for (uint32_t& a : m.actors) a = r.U32();
-}
-
-// Reads a call code and a target, refusing values outside their enums.
-void DecodeCallHead(Reader& r, RoomMessage& m) {
-  const uint8_t call = r.U8();
-  const uint8_t target = r.U8();
-  if (!r.ok()) return;
-  if (call < 1 || call > kRoomCallCount || target > static_cast<uint8_t>(CallTarget::kAll))
-    return r.Fail(Refusal::kBadValue);
-  m.call = static_cast<RoomCall>(call);
-  m.target = static_cast<CallTarget>(target);
+// The fields of each kind, in wire order (M is const for writing).
+template <class IO, class M>
+void Fields(IO& io, M& m) {
+  switch (m.kind) {
+    case MessageKind::kHello:
+      io.Text(kMaxGameVersionBytes, m.text);
+      break;
+    case MessageKind::kCreateRoom:
+    case MessageKind::kJoinRoom:
+      io.Text(kMaxRoomNameBytes, m.text);
+      break;
+    case MessageKind::kCreateCopy:
+      io.Text(kMaxTemplateNameBytes, m.text);
+      break;
+    case MessageKind::kListRooms:
+    case MessageKind::kJoinRandom:
+    case MessageKind::kLeaveRoom:
+    case MessageKind::kRandomJoinFailed:
+    case MessageKind::kLeft:
+      break;
+    case MessageKind::kSetOpen:
+    case MessageKind::kOpenChanged:
+      io.Flag(m.open);
+      break;
+    case MessageKind::kCall:
+      CallFields(io, m);
+      break;
+    case MessageKind::kStream:
+    case MessageKind::kStreamRelayed:
+      io.U32(m.viewId);
+      io.Blob(kMaxStreamBytes, m.data);
+      break;
+    case MessageKind::kWelcome:
+    case MessageKind::kPlayerJoined:
+      io.U32(m.actor);
+      break;
+    case MessageKind::kRoomList:
+      io.Count(kMaxRoomList, m.rooms);
+      for (auto& room : m.rooms) {
+        io.Text(kMaxRoomNameBytes, room.name);
+        io.U8(room.players);
+        io.U8(room.maxPlayers);
+        io.Flag(room.open);
+      }
+      break;
+    case MessageKind::kCreated:
+    case MessageKind::kJoined:
+      io.Text(kMaxRoomNameBytes, m.text);
+      io.U32(m.actor);
+      io.U32(m.master);
+      io.Flag(m.open);
+      io.Count(kRoomCapacity, m.actors);
+      for (auto& actor : m.actors) io.U32(actor);
+      break;
+    case MessageKind::kCreateRefused:
+    case MessageKind::kJoinRefused:
+      io.Enum(m.reason, 0, kRefusalCount - 1);
+      break;
+    case MessageKind::kPlayerLeft:
+      io.U32(m.actor);
+      io.U32(m.master);
+      break;
+    case MessageKind::kCallRelayed:
+      io.U32(m.actor);
+      CallFields(io, m);
+      break;
+    case MessageKind::kCopyCreated:
+      io.U32(m.actor);
+      io.U32(m.viewId);
+      io.Text(kMaxTemplateNameBytes, m.text);
+      break;
+    case MessageKind::kRefused:
+      io.U8(m.refusedKind);
+      io.Enum(m.reason, 0, kRefusalCount - 1);
+      break;
+  }
 }
 
 }  // namespace
@@ -157,171 +247,19 @@ void Encode(const RoomMessage& m, std::vector<uint8_t>& out) {
   Writer w(out);
   w.U8(kProtocolVersion);
   w.U8(static_cast<uint8_t>(m.kind));
-  switch (m.kind) {
-    case MessageKind::kHello:
-    case MessageKind::kCreateRoom:
-    case MessageKind::kJoinRoom:
-    case MessageKind::kCreateCopy:
-      w.Text(m.text);
-      break;
-    case MessageKind::kListRooms:
-    case MessageKind::kJoinRandom:
-    case MessageKind::kLeaveRoom:
-    case MessageKind::kRandomJoinFailed:
-    case MessageKind::kLeft:
-      break;
-    case MessageKind::kSetOpen:
-    case MessageKind::kOpenChanged:
-      w.U8(m.open ? 1 : 0);
-      break;
-    case MessageKind::kCall:
-      w.U8(static_cast<uint8_t>(m.call));
-      w.U8(static_cast<uint8_t>(m.target));
-      w.U32(m.viewId);
-      w.Blob(m.data);
-      break;
-    case MessageKind::kStream:
-    case MessageKind::kStreamRelayed:
-      w.U32(m.viewId);
-      w.Blob(m.data);
-      break;
-    case MessageKind::kWelcome:
-    case MessageKind::kPlayerJoined:
-      w.U32(m.actor);
-      break;
-    case MessageKind::kRoomList:
-      w.U8(static_cast<uint8_t>(m.rooms.size()));
-      for (const RoomInfo& room : m.rooms) {
-        w.Text(room.name);
-        w.U8(room.players);
-        w.U8(room.maxPlayers);
-        w.U8(room.open ? 1 : 0);
-      }
-      break;
-    case MessageKind::kCreated:
-    case MessageKind::kJoined:
-      EncodeRoomEntry(w, m);
-      break;
-    case MessageKind::kCreateRefused:
-    case MessageKind::kJoinRefused:
-      w.U8(static_cast<uint8_t>(m.reason));
-      break;
-    case MessageKind::kPlayerLeft:
-      w.U32(m.actor);
-      w.U32(m.master);
-      break;
-    case MessageKind::kCallRelayed:
-      w.U32(m.actor);
-      w.U8(static_cast<uint8_t>(m.call));
-      w.U8(static_cast<uint8_t>(m.target));
-      w.U32(m.viewId);
-      w.Blob(m.data);
-      break;
-    case MessageKind::kCopyCreated:
-      w.U32(m.actor);
-      w.U32(m.viewId);
-      w.Text(m.text);
-      break;
-    case MessageKind::kRefused:
-      w.U8(m.refusedKind);
-      w.U8(static_cast<uint8_t>(m.reason));
-      break;
-  }
+  Fields(w, m);
 }
 
 Refusal Decode(std::span<const uint8_t> packet, RoomMessage& m) {
   if (packet.size() > kMaxPacketBytes) return Refusal::kOversize;
   if (packet.empty() || packet[0] != kProtocolVersion) return Refusal::kBadVersion;
   Reader r(packet.subspan(1));
-  const uint8_t kind = r.U8();
+  uint8_t kind = 0;
+  r.U8(kind);
   if (!r.ok()) return r.error();
   if (!IsClientKind(kind) && !IsServerKind(kind)) return Refusal::kUnknownKind;
   m.kind = static_cast<MessageKind>(kind);
-  switch (m.kind) {
-    case MessageKind::kHello:
-      r.Text(kMaxGameVersionBytes, m.text);
-      break;
-    case MessageKind::kCreateRoom:
-    case MessageKind::kJoinRoom:
-      r.Text(kMaxRoomNameBytes, m.text);
-      break;
-    case MessageKind::kCreateCopy:
-      r.Text(kMaxTemplateNameBytes, m.text);
-      break;
-    case MessageKind::kListRooms:
-    case MessageKind::kJoinRandom:
-    case MessageKind::kLeaveRoom:
-    case MessageKind::kRandomJoinFailed:
-    case MessageKind::kLeft:
-      break;
-    case MessageKind::kSetOpen:
-    case MessageKind::kOpenChanged:
-      m.open = r.Flag();
-      break;
-    case MessageKind::kCall:
-      DecodeCallHead(r, m);
-      m.viewId = r.U32();
-      r.Blob(kMaxCallArgBytes, m.data);
-      break;
-    case MessageKind::kStream:
-    case MessageKind::kStreamRelayed:
-      m.viewId = r.U32();
-      r.Blob(kMaxStreamBytes, m.data);
-      break;
-    case MessageKind::kWelcome:
-    case MessageKind::kPlayerJoined:
-      m.actor = r.U32();
-      break;
-    case MessageKind::kRoomList: {
-      const size_t n = r.U8();
-      if (!r.ok()) break;
-      if (n > kMaxRoomList) {
-        r.Fail(Refusal::kOversize);
-        break;
-      }
-      m.rooms.resize(n);
-      for (RoomInfo& room : m.rooms) {
-        r.Text(kMaxRoomNameBytes, room.name);
-        room.players = r.U8();
-        room.maxPlayers = r.U8();
-        room.open = r.Flag();
-      }
-      break;
-    }
-    case MessageKind::kCreated:
-    case MessageKind::kJoined:
-      DecodeRoomEntry(r, m);
-      break;
-    case MessageKind::kCreateRefused:
-    case MessageKind::kJoinRefused: {
-      const uint8_t reason = r.U8();
-      if (r.ok() && reason >= kRefusalCount) r.Fail(Refusal::kBadValue);
-      m.reason = static_cast<Refusal>(reason < kRefusalCount ? reason : 0);
-      break;
-    }
-    case MessageKind::kPlayerLeft:
-      m.actor = r.U32();
-      m.master = r.U32();
-      break;
-    case MessageKind::kCallRelayed:
-      m.actor = r.U32();
-      DecodeCallHead(r, m);
-      m.viewId = r.U32();
-      r.Blob(kMaxCallArgBytes, m.data);
-      break;
-    case MessageKind::kCopyCreated:
-      m.actor = r.U32();
-      m.viewId = r.U32();
-      r.Text(kMaxTemplateNameBytes, m.text);
-      break;
-    case MessageKind::kRefused: {
-      m.refusedKind = r.U8();
-      const uint8_t reason = r.U8();
-      if (r.ok() && reason >= kRefusalCount) r.Fail(Refusal::kBadValue);
-      m.reason = static_cast<Refusal>(reason < kRefusalCount ? reason : 0);
-      break;
-    }
-  }
+  Fields(r, m);
   if (r.ok() && r.left() > 0) return Refusal::kTrailingBytes;
   return r.error();
 }
