@@ -209,6 +209,32 @@ TEST_F(EnetFrontTest, AClientThatStopsAnsweringLeavesWithinTheTimeOut) {
   EXPECT_TRUE(host->IsMasterClient());
 }
 
+TEST_F(EnetFrontTest, AClientHearsTheServerGoAndAnAddressWithNoServer) {
+  auto host = NewClient(server.front->Port());
+  host->Connect("v1.0");
+  ASSERT_TRUE(PollUntil({host.get()}, &seen, [&] { return host->InLobby(); }));
+  ASSERT_TRUE(host->CreateRoom("R1"));
+  ASSERT_TRUE(PollUntil({host.get()}, &seen, [&] { return host->InRoom(); }));
+  const uint16_t port = server.front->Port();
+  server.Stop();
+  server.front.reset();  // says goodbye to its peers
+  ASSERT_TRUE(PollUntil({host.get()}, &seen,
+                        [&] { return Has(seen[0], RoomsEventKind::kConnectionLost); }));
+  EXPECT_FALSE(host->IsConnected());
+  EXPECT_FALSE(host->InRoom());
+  EXPECT_FALSE(host->CreateRoom("R2"));
+
+  // Nothing listens there now: the attempt ends as a lost connection.
+  seen[0].clear();
+  auto late = NewClient(port);
+  late->Connect("v1.0");
+  const auto from = Clock::now();
+  ASSERT_TRUE(PollUntil(
+      {late.get()}, &seen, [&] { return Has(seen[0], RoomsEventKind::kConnectionLost); }, 5));
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - from).count(),
+            kTestTimeoutMs / 1000.0 + 1.0);
+}
+
 TEST(EnetFront, AnAddressInUseIsReportedAndTheDefaultsKeepTheLimits) {
   EnetFrontOptions options;
   options.port = 0;
