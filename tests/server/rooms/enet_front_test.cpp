@@ -128,7 +128,10 @@ TEST_F(EnetFrontTest, CallsArriveInOrderWithTheSendersIdAndPicturesStream) {
     return guest->TakeStream(view, got);
   }));
   EXPECT_EQ(got, picture);
-  EXPECT_GE(host->RoundTripMs(), 0);
+  // On loopback the round trip is known and small from the first replies
+  // on, so pictures are captured from the start of a race.
+  EXPECT_LT(host->RoundTripMs(), 100) << host->RoundTripMs();
+  EXPECT_LT(guest->RoundTripMs(), 100) << guest->RoundTripMs();
   EXPECT_EQ(host->Stats().refused + guest->Stats().refused, 0);
 }
 
