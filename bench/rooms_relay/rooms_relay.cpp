@@ -204,9 +204,16 @@ int main(int argc, char** argv) {
   app.add_option("--address", address, "the loopback address to serve on")->capture_default_str();
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::printf("%s", app.help().c_str());
+    return 0;
   } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
+    // One line, as the game's own options report theirs.
+    std::string what = e.what();
+    for (char& c : what)
+      if (c == '\n') c = ' ';
+    std::fprintf(stderr, "rooms_relay: %s (see --help)\n", what.c_str());
+    return 2;
   }
   md::SetLogLevel(md::LogLevel::kError);
   if (enet_initialize() != 0 || !IsLoopback(address)) {

@@ -37,9 +37,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(size_t{1}, md::rooms::kMaxEnetPeers));
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::printf("%s", app.help().c_str());
+    return 0;
   } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
+    // One line, as the game's own options report theirs.
+    std::string what = e.what();
+    for (char& c : what)
+      if (c == '\n') c = ' ';
+    std::fprintf(stderr, "metro-dash-rooms: %s (see --help)\n", what.c_str());
+    return 2;
   }
 
   md::rooms::EnetFrontOptions options;
