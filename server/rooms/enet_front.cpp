@@ -74,6 +74,7 @@ void EnetFront::Serve(uint32_t waitMs) {
       case ENET_EVENT_TYPE_CONNECT: {
         const net::PeerId id = service_.Connect();
         peers_[id] = event.peer;
+        awaitingHello_[id] = std::chrono::steady_clock::now();
         event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         enet_peer_timeout(event.peer, 0, options_.peerTimeoutMs / 2, options_.peerTimeoutMs);
         // ENet's throttle drops unreliable packets when the round trip rises
@@ -98,6 +99,7 @@ void EnetFront::Serve(uint32_t waitMs) {
         event.peer->data = nullptr;
         if (id != 0) {
           peers_.erase(id);
+          awaitingHello_.erase(id);
           service_.Disconnect(id);
         }
         break;
@@ -108,7 +110,35 @@ void EnetFront::Serve(uint32_t waitMs) {
     got = enet_host_check_events(host_, &event);
     if (got == 0) got = enet_host_service(host_, &event, 0);
   }
+  CloseSilentPeers();
   enet_host_flush(host_);
+}
+
+void EnetFront::CloseSilentPeers() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (awaitingHello_.empty() || now - lastSilentCheck_ < std::chrono::milliseconds(100)) return;
+  lastSilentCheck_ = now;
+  const auto deadline = std::chrono::milliseconds(options_.helloDeadlineMs);
+  for (auto it = awaitingHello_.begin(); it != awaitingHello_.end();) {
+    const net::PeerId id = it->first;
+    if (service_.SaidHello(id)) {
+      it = awaitingHello_.erase(it);
+    } else if (now - it->second >= deadline) {
+      it = awaitingHello_.erase(it);
+      ++stats_.silentClosed;
+      // The service forgets it now; ENet's own disconnect event then finds
+      // no id on the peer and does nothing more.
+      if (auto peer = peers_.find(id); peer != peers_.end()) {
+        peer->second->data = nullptr;
+        enet_peer_disconnect(peer->second, 0);
+        peers_.erase(peer);
+      }
+      service_.Disconnect(id);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void EnetFront::RunUntil(const std::atomic<bool>& stop) {

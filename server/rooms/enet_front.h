@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ struct EnetFrontOptions {
   size_t maxPeers = 4000;
   // A peer whose reliable traffic goes unanswered this long is dropped.
   uint32_t peerTimeoutMs = 5000;
+  // A connection that has not said hello by then is closed, so that silent
+  // connections cannot hold the places.
+  uint32_t helloDeadlineMs = 10000;
 };
 
 struct EnetFrontStats {
@@ -37,6 +41,7 @@ struct EnetFrontStats {
   uint64_t packetsOut = 0;
   uint64_t oversize = 0;  // refused by size before decoding
   uint64_t sendFailures = 0;
+  uint64_t silentClosed = 0;  // closed for saying no hello in time
 };
 
 class EnetFront final : private net::RoomSink {
@@ -62,12 +67,16 @@ class EnetFront final : private net::RoomSink {
  private:
   explicit EnetFront(EnetFrontOptions options);
   void Send(net::PeerId to, net::Channel channel, std::span<const uint8_t> packet) override;
+  void CloseSilentPeers();
 
   EnetFrontOptions options_;
   ENetHost* host_ = nullptr;
   uint16_t port_ = 0;
   RoomService service_;
   std::unordered_map<net::PeerId, ENetPeer*> peers_;
+  // Connections that have not said hello yet, with when they came.
+  std::unordered_map<net::PeerId, std::chrono::steady_clock::time_point> awaitingHello_;
+  std::chrono::steady_clock::time_point lastSilentCheck_{};
   EnetFrontStats stats_;
 };
 

@@ -64,6 +64,10 @@ class RoomService final : public net::RoomServer {
   uint64_t RefusedCount() const override { return stats_.refused; }
 
   const RoomServiceStats& Stats() const { return stats_; }
+  bool SaidHello(PeerId peer) const {
+    auto it = peers_.find(peer);
+    return it != peers_.end() && it->second.hello;
+  }
 
  private:
   using RoomId = uint64_t;

@@ -23,11 +23,14 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kTestTimeoutMs = 1000;
 
 // The server on its own thread, as the game embeds it.
+constexpr uint32_t kTestHelloDeadlineMs = 300;
+
 struct ServerThread {
   ServerThread() {
     EnetFrontOptions options;
     options.port = 0;
     options.peerTimeoutMs = kTestTimeoutMs;
+    options.helloDeadlineMs = kTestHelloDeadlineMs;
     std::string error;
     front = EnetFront::Open(options, &error);
     EXPECT_TRUE(front) << error;
@@ -187,13 +190,22 @@ TEST_F(EnetFrontTest, GarbageAndAHugePacketLeaveItServing) {
   ASSERT_TRUE(guest->Call(net::kRaceManagerView, "SendNullAvatar", net::CallTarget::kOthers));
   EXPECT_TRUE(PollUntil({host.get(), guest.get()}, &seen,
                         [&] { return Has(seen[0], RoomsEventKind::kCall); }));
-  enet_peer_reset(peer);
+  // The raw peer never said hello: the server closes it once its deadline
+  // passes.
+  bool closed = false;
+  for (int i = 0; i < 300 && !closed; ++i) {
+    if (enet_host_service(raw, &event, 5) <= 0) continue;
+    if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    closed = event.type == ENET_EVENT_TYPE_DISCONNECT;
+  }
+  EXPECT_TRUE(closed);
   enet_host_destroy(raw);
 
   server.Stop();
   EXPECT_GE(
       server.front->Service().Stats().refusedBy[static_cast<size_t>(net::Refusal::kUnknownKind)],
       1u);
+  EXPECT_EQ(server.front->Stats().silentClosed, 1u);
 }
 
 TEST_F(EnetFrontTest, AClientThatStopsAnsweringLeavesWithinTheTimeOut) {
