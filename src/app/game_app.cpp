@@ -107,6 +107,10 @@ bool GameApp::SetUp(std::string* error) {
   engine_->Settings().targetFrameRate = 60;
   engine_->Settings().vSyncCount = 0;
   if (!CreatePlatformServices(*engine_, options_, dataDir_, assetDir_, services_, error)) return false;
+  if (!online_.Start(options_, dataDir_, assetDir_, error)) return false;
+  // The maker's link server is the score server here: it serves the rating
+  // redirect and the share icon too.
+  Modules::SetServerAddresses(online_.Endpoints().scoreAddress, online_.Endpoints().scoreAddress);
 
   if (!options_.dumpSoundsDir.empty()) {
     int written = DumpSounds(*services_.clips, options_.dumpSoundsDir, error);
@@ -294,6 +298,8 @@ RunReport GameApp::BuildReport() const {
   r.prefsRecovered = services_.prefs && services_.prefs->Recovered();
   r.prefsWritable = services_.prefs && services_.prefs->Writable();
   r.saveFailures = services_.prefs ? services_.prefs->SaveFailures() : 0;
+  r.onlineMode = online_.Endpoints().scoreMode;
+  r.raceMode = online_.Endpoints().raceMode;
   if (services_.input) {
     const Input::Totals& seen = services_.input->Seen();
     r.input = {{"keyPresses", seen.keyPresses},

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/online_servers.h"
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/run_report.h"
@@ -39,6 +40,9 @@ class GameApp {
   uint64_t seed_ = 1;
   std::string dataDir_;
   std::string assetDir_;
+  // The servers outlive the services and the engine, whose requests and
+  // races go to them until the end.
+  OnlineServers online_;
   // The services outlive the engine: its components let go of them as they die.
   PlatformServices services_;
   std::unique_ptr<Engine> engine_;

@@ -61,6 +61,8 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.prefsWritable) j["prefsWritable"] = *r.prefsWritable;
   if (r.saveFailures) j["saveFailures"] = *r.saveFailures;
   if (r.input) j["input"] = *r.input;
+  if (r.onlineMode) j["online"]["mode"] = *r.onlineMode;
+  if (r.raceMode) j["race"]["mode"] = *r.raceMode;
   if (r.launchCount) j["launchCount"] = *r.launchCount;
   if (r.totalsLoaded && r.totalsFinal)
     j["totals"] = Json{{"loaded", TotalsJson(*r.totalsLoaded)}, {"final", TotalsJson(*r.totalsFinal)}};

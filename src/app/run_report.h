@@ -61,6 +61,8 @@ struct RunReport {
   std::optional<int> launchCount;
   // What the input layer saw: {keyPresses, touchesBegan, focusLosses, controllers}.
   std::optional<std::map<std::string, int>> input;
+  // Where the online features went: online.mode and race.mode.
+  std::optional<std::string> onlineMode, raceMode;
   std::optional<ReportTotals> totalsLoaded, totalsFinal;
   std::optional<int> bonusCoins;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;

@@ -161,4 +161,20 @@ void Modules::ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* p
   e.Destroy(copy, timeDestroy);
 }
 
+void Modules::SetServerAddresses(std::string_view scoreServer, std::string_view linkServer) {
+  scoreServerAddress = scoreServer;
+  linkServerAddress = linkServer;
+  auto at = [](std::string_view base, const char* script) {
+    return base.empty() ? std::string() : std::string(base) + script;
+  };
+  linkPost = at(scoreServer, "/PostScoreMD.php");
+  linkGet = at(scoreServer, "/GetScoreMD.php");
+  linkGetCountry = at(scoreServer, "/GetScoreCountryMD.php");
+  linkGetDataMultiplayer = at(scoreServer, "/GetDataMultiplayerMD.php");
+  linkGetMissions = at(scoreServer, "/GetMissions.php");
+  linkGetChallenge = at(scoreServer, "/GetChallenge.php");
+  linkChange = at(linkServer, "/Others/ChangeLink.php");
+  linkIconGame = at(linkServer, "/Others/Icons/IconPlumquest.png");
+}
+
 }  // namespace md

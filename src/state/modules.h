@@ -190,7 +190,11 @@ struct Modules {
   static inline Color colorListLine = Color::FromBytes(235, 235, 235, 255);
 
   // ---- Score-server addresses and timing ------------------------------------
-  // Full addresses, made from the settings by the online layer at start-up.
+  // The two settings the addresses are made from (tuning: set at start-up
+  // from --score-server; empty when the online features are off).
+  static inline std::string scoreServerAddress;
+  static inline std::string linkServerAddress;
+  // Full addresses, made from the settings by SetServerAddresses at start-up.
   static inline std::string linkPost;
   static inline std::string linkGet;
   static inline std::string linkGetCountry;
@@ -340,6 +344,9 @@ struct Modules {
   static int SecondsToTimePerFrame(float seconds, float fixedStep);
   static void ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* parent,
                                       float timeDestroy);
+  // Sets the two address settings and makes every script's address from them
+  // (empty settings leave every address empty: requests then fail at once).
+  static void SetServerAddresses(std::string_view scoreServer, std::string_view linkServer);
 };
 
 }  // namespace md

@@ -242,7 +242,8 @@ TEST(DamagedAssetFolderRun, ExitsOneWithOneLineNamingThePath) {
     fs::create_symlink("loop.json", loop);
     fs::path out = fs::path(temp.path) / "out.txt";
     std::string command = "METRO_DASH_ASSETS=" + assets.string() + " " + MD_GAME_BINARY +
-                          " --headless --no-render --frames 1 --data-dir " + temp.path +
+                          " --headless --no-render --frames 1 --score-server off --race-server off"
+                          " --data-dir " + temp.path +
                           "/data > " + out.string() + " 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -22,8 +22,16 @@ struct GameRun : ::testing::Test {
   ~GameRun() override { std::filesystem::remove_all(dir); }
 
   // The program's exit code, or -1 when it did not exit normally.
+  // The embedded servers bind free ports (tests never take the fixed ones),
+  // unless the arguments say where the servers are.
+  static std::string WithServers(const std::string& args) {
+    std::string out = args;
+    if (args.find("--score-server") == std::string::npos) out += " --score-server embedded:0";
+    if (args.find("--race-server") == std::string::npos) out += " --race-server embedded:0";
+    return out;
+  }
   int Run(const std::string& args, const std::string& env = "") {
-    std::string command = env + " " + std::string(MD_GAME_BINARY) + " " + args + " > " +
+    std::string command = env + " " + std::string(MD_GAME_BINARY) + " " + WithServers(args) + " > " +
                           (dir / "out.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

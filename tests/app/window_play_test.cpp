@@ -89,7 +89,7 @@ TEST_F(WindowPlay, KeysAndClicksReachTheGameThroughARealWindow) {
   // The game in its window, for ten seconds of frames once it runs, its exit
   // code kept.
   const fs::path report = dir / "r.json", rc = dir / "game.rc";
-  Sh("( " + std::string(MD_GAME_BINARY) + " --frames 600 --seed 5 --data-dir " + DataDir() +
+  Sh("( " + std::string(MD_GAME_BINARY) + WithServers(" --frames 600 --seed 5") + " --data-dir " + DataDir() +
      " --report " + report.string() + " > " + (dir / "out.txt").string() +
      " 2>&1; echo $? > " + rc.string() + " ) &");
 
