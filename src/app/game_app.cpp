@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "localisation/all_languages.h"
+#include "online/score_client.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_fonts.h"
 #include "platform/animation/animation_library.h"
@@ -111,6 +112,9 @@ bool GameApp::SetUp(std::string* error) {
   // The maker's link server is the score server here: it serves the rating
   // redirect and the share icon too.
   Modules::SetServerAddresses(online_.Endpoints().scoreAddress, online_.Endpoints().scoreAddress);
+  scoreClient_ = std::make_unique<ScoreClient>(services_.device.get());
+  engine_->AddSystem(scoreClient_.get());
+  engine_->SetService<ScoreClient>(scoreClient_.get());
 
   if (!options_.dumpSoundsDir.empty()) {
     int written = DumpSounds(*services_.clips, options_.dumpSoundsDir, error);
@@ -299,6 +303,12 @@ RunReport GameApp::BuildReport() const {
   r.prefsWritable = services_.prefs && services_.prefs->Writable();
   r.saveFailures = services_.prefs ? services_.prefs->SaveFailures() : 0;
   r.onlineMode = online_.Endpoints().scoreMode;
+  if (scoreClient_) {
+    const ScoreClient::Stats& st = scoreClient_->GetStats();
+    r.onlinePosts = st.posts;
+    r.onlinePostsDone = st.postsDone;
+    r.onlineFailedRequests = st.failedRequests;
+  }
   r.raceMode = online_.Endpoints().raceMode;
   if (services_.input) {
     const Input::Totals& seen = services_.input->Seen();

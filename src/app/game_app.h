@@ -17,6 +17,7 @@
 namespace md {
 
 class Engine;
+class ScoreClient;
 
 class GameApp {
  public:
@@ -45,6 +46,7 @@ class GameApp {
   OnlineServers online_;
   // The services outlive the engine: its components let go of them as they die.
   PlatformServices services_;
+  std::unique_ptr<ScoreClient> scoreClient_;
   std::unique_ptr<Engine> engine_;
   std::optional<ReportTotals> totalsLoaded_;
   TrackContent trackContent_;

@@ -62,6 +62,9 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.saveFailures) j["saveFailures"] = *r.saveFailures;
   if (r.input) j["input"] = *r.input;
   if (r.onlineMode) j["online"]["mode"] = *r.onlineMode;
+  if (r.onlinePosts) j["online"]["posts"] = *r.onlinePosts;
+  if (r.onlinePostsDone) j["online"]["postsDone"] = *r.onlinePostsDone;
+  if (r.onlineFailedRequests) j["online"]["failedRequests"] = *r.onlineFailedRequests;
   if (r.raceMode) j["race"]["mode"] = *r.raceMode;
   if (r.launchCount) j["launchCount"] = *r.launchCount;
   if (r.totalsLoaded && r.totalsFinal)

@@ -63,6 +63,7 @@ struct RunReport {
   std::optional<std::map<std::string, int>> input;
   // Where the online features went: online.mode and race.mode.
   std::optional<std::string> onlineMode, raceMode;
+  std::optional<int> onlinePosts, onlinePostsDone, onlineFailedRequests;
   std::optional<ReportTotals> totalsLoaded, totalsFinal;
   std::optional<int> bonusCoins;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;

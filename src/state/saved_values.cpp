@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/split_text.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
@@ -78,14 +79,8 @@ std::string Join(const std::vector<std::string>& list) {
 
 std::vector<std::string> Split(std::string_view text) {
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t semi = text.find(';', start);
-    parts.emplace_back(text.substr(start, semi == std::string_view::npos ? std::string_view::npos
-                                                                          : semi - start));
-    if (semi == std::string_view::npos) return parts;
-    start = semi + 1;
-  }
+  for (std::string_view part : SplitText(text, ';')) parts.emplace_back(part);
+  return parts;
 }
 
 int RandomUpTo1000() {

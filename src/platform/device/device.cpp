@@ -164,13 +164,14 @@ std::string LanguageNameForLocale(std::string_view locale) {
 
 Device::Device(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-const std::string& Device::InstallId() {
-  if (!installId_.empty()) return installId_;
-  installId_ = NewInstallId();
-  idOrigin_ = InstallIdOrigin::kTemporary;
-  if (dataDir_.empty()) return installId_;
-
-  const std::string path = dataDir_ + "/" + kInstallIdFile;
+// A random token kept in a small file of the data directory: read when it is
+// there and well formed, else made and kept; one that cannot be read is left
+// alone and this run's token is temporary.
+InstallIdOrigin Device::KeepToken(const char* fileName, unsigned mode, const char* what,
+                                  std::string& token) {
+  token = NewInstallId();
+  if (dataDir_.empty()) return InstallIdOrigin::kTemporary;
+  const std::string path = dataDir_ + "/" + fileName;
   SavedFileRead file = ReadSavedFile(path, kMaxInstallIdFileBytes);
   switch (file.status) {
     case SavedFileStatus::kOk: {
@@ -178,10 +179,10 @@ const std::string& Device::InstallId() {
       bool valid = stored.size() >= 16;
       for (char c : stored) valid = valid && IsIdChar(c);
       if (valid) {
-        idOrigin_ = InstallIdOrigin::kStored;
-        return installId_ = stored;
+        token = stored;
+        return InstallIdOrigin::kStored;
       }
-      LogWarning("device: the stored install identifier is malformed; making a new one");
+      LogWarning(std::string("device: the stored ") + what + " is malformed; making a new one");
       break;
     }
     case SavedFileStatus::kMissing:
@@ -189,23 +190,33 @@ const std::string& Device::InstallId() {
     case SavedFileStatus::kNotRegular:
     case SavedFileStatus::kTooLarge:
     case SavedFileStatus::kUnreadable:
-      // It may still be the key to the saved values once its permissions are
-      // mended, so it is left exactly as it is.
-      LogOnce(LogLevel::kError, "device-install-id",
-              "device: cannot read the install identifier " + path + " (" + file.detail +
+      // It may still be the key to what was saved under it once its
+      // permissions are mended, so it is left exactly as it is.
+      LogOnce(LogLevel::kError, std::string("device-") + fileName,
+              std::string("device: cannot read the ") + what + " " + path + " (" + file.detail +
                   "); this run uses a temporary one and leaves the file as it is");
-      return installId_;
+      return InstallIdOrigin::kTemporary;
   }
   std::string error = "cannot create the folder";
-  if (EnsureDirectory(dataDir_) && WriteSavedFile(path, installId_ + "\n", &error)) {
-    idOrigin_ = InstallIdOrigin::kCreated;
-  } else {
-    LogOnce(LogLevel::kError, "device-install-id",
-            "device: cannot keep the install identifier in " + dataDir_ + " (" + error +
-                "); this run uses a temporary one");
-  }
+  if (EnsureDirectory(dataDir_) && WriteSavedFile(path, token + "\n", &error, mode))
+    return InstallIdOrigin::kCreated;
+  LogOnce(LogLevel::kError, std::string("device-") + fileName,
+          std::string("device: cannot keep the ") + what + " in " + dataDir_ + " (" + error +
+              "); this run uses a temporary one");
+  return InstallIdOrigin::kTemporary;
+}
+
+const std::string& Device::InstallId() {
+  if (installId_.empty()) idOrigin_ = KeepToken(kInstallIdFile, 0644, "install identifier", installId_);
   return installId_;
 }
+
+const std::string& Device::ScoreSecret() {
+  if (scoreSecret_.empty()) KeepToken(kScoreSecretFile, 0600, "score-server secret", scoreSecret_);
+  return scoreSecret_;
+}
+
+std::string Device::RandomToken() { return NewInstallId(); }
 
 InstallIdOrigin Device::IdOrigin() {
   InstallId();

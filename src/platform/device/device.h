@@ -57,6 +57,15 @@ class Device {
   // answer but kStored means values saved before were keyed to another one.
   InstallIdOrigin IdOrigin();
 
+  // 128 random bits (hex) that prove to the score server that posts under
+  // this install's identifier come from it; kept like the identifier, in a
+  // file only its owner may read.
+  static constexpr const char* kScoreSecretFile = "score-secret";
+  const std::string& ScoreSecret();
+  // 128 fresh random bits from the system (hex), for identifiers that must
+  // never repeat across runs; the game's seeded source would repeat them.
+  static std::string RandomToken();
+
   // The system language as a language name (see LanguageNameForLocale): SDL's
   // preferred locales first, then LC_ALL / LC_MESSAGES / LANG.
   std::string SystemLanguage() const;
@@ -81,8 +90,12 @@ class Device {
 
  private:
   std::string dataDir_;
+  InstallIdOrigin KeepToken(const char* fileName, unsigned mode, const char* what,
+                            std::string& token);
+
   std::string installId_;
   InstallIdOrigin idOrigin_ = InstallIdOrigin::kTemporary;
+  std::string scoreSecret_;
   std::string languageOverride_;
   ClockFn clock_;
   LaunchFn launch_;

@@ -94,14 +94,15 @@ SavedFileRead ReadSavedFile(const std::string& path, size_t maxBytes) {
   return r;
 }
 
-bool WriteSavedFile(const std::string& path, const std::string& text, std::string* error) {
+bool WriteSavedFile(const std::string& path, const std::string& text, std::string* error,
+                    unsigned mode) {
   const std::string temp = path + ".tmp";
   // A temporary file left by a crash (or anything else under that name) is
   // cleared first; O_EXCL then makes sure the text goes into a fresh file and
   // not through a link planted there.
   ::unlink(temp.c_str());
   const char* step = "open";
-  const int err = ReplaceThroughTemporary(path, temp, text, 0644, -1, &step);
+  const int err = ReplaceThroughTemporary(path, temp, text, mode, -1, &step);
   if (err != 0) *error = std::string(step) + " " + temp + ": " + Errno(err);
   return err == 0;
 }

@@ -34,7 +34,9 @@ SavedFileRead ReadSavedFile(const std::string& path, size_t maxBytes);
 
 // Replaces `path` with `text` through `path.tmp`; on failure `error` says which
 // step failed and nothing but the old file is left.
-bool WriteSavedFile(const std::string& path, const std::string& text, std::string* error);
+// `mode` is the new file's permission bits (less the umask).
+bool WriteSavedFile(const std::string& path, const std::string& text, std::string* error,
+                    unsigned mode = 0644);
 
 // Renames whatever is at `path` (any kind of entry) to
 // `path.corrupt-<local time>[-n]`, a name nothing else uses. Returns the new

@@ -30,6 +30,22 @@ TEST(InstallId, IsCreatedOnceAndKeptInTheDataDirectory) {
   EXPECT_NE(other.InstallId(), first);
 }
 
+TEST(ScoreSecret, IsKeptApartFromTheIdWhereOnlyItsOwnerMayReadIt) {
+  TempDir dir;
+  std::string secret;
+  {
+    Device d(dir.path);
+    secret = d.ScoreSecret();
+    EXPECT_EQ(secret.size(), 32u);
+    EXPECT_NE(secret, d.InstallId());
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File(Device::kScoreSecretFile).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Device(dir.path).ScoreSecret(), secret) << "the same install keeps its secret";
+  EXPECT_NE(Device::RandomToken(), Device::RandomToken());
+}
+
 TEST(InstallId, AMalformedStoredIdIsReplaced) {
   SetLogLevel(LogLevel::kError);
   for (const char* stored : {"", "short", "has spaces in it 0123456789", "UPPERCASE0123456789"}) {

@@ -1,0 +1,107 @@
+// The game's score client against the real score server, in this process on
+// a free loopback port: what a post sends and how its reply settles the race
+// results.
+#include "online/score_client.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/device/device.h"
+#include "platform/prefs/preferences.h"
+#include "server/scores/score_server.h"
+#include "state/modules.h"
+#include "state/save_load_data.h"
+#include "tests/platform/prefs/temp_dir.h"
+
+namespace md::test {
+namespace {
+
+struct ScoreClientTest : ::testing::Test {
+  ScoreClientTest() : device(dir.path) {
+    scores::ScoreServerOptions o;
+    o.port = 0;
+    o.database = dir.File("scores.sqlite");
+    o.assetDir = MD_ASSET_DIR;
+    o.threads = 2;
+    std::string error;
+    server = scores::ScoreServer::Start(o, error);
+    EXPECT_TRUE(server) << error;
+    const std::string base = "http://127.0.0.1:" + std::to_string(server ? server->port() : 0);
+    Modules::SetServerAddresses(base, base);
+    SaveLoadData::SetStore(&prefs);
+    Modules::fbName = "Ann";
+    Modules::totalScore = 900;
+    Modules::winNow = Modules::loseNow = Modules::failNow = 0;
+  }
+  ~ScoreClientTest() override {
+    SaveLoadData::SetStore(nullptr);
+    Modules::SetServerAddresses("", "");
+    Modules::fbName = "Null";
+    Modules::totalScore = 100;
+    Modules::winNow = Modules::loseNow = Modules::failNow = 0;
+  }
+  // Polls until `r` has its reply.
+  std::string Settle(const HttpRequestRef& r) {
+    for (int i = 0; i < 2000 && !r->Done(); ++i) {
+      client.Poll();
+      client.Http().RunUntilIdle(0.005);
+    }
+    client.Poll();
+    return r->Text();
+  }
+  std::string RaceBoard() {
+    return Settle(client.GetBoard(BoardKind::kRace));
+  }
+
+  TempDir dir;
+  Device device;
+  Preferences prefs;  // memory only
+  std::unique_ptr<scores::ScoreServer> server;
+  ScoreClient client{&device};
+};
+
+TEST_F(ScoreClientTest, AWinAddedWhileThePostIsOutSurvivesItsDone) {
+  Modules::winNow = 1;
+  HttpRequestRef post = client.PostScore();
+  ASSERT_TRUE(post);
+  Modules::winNow = 2;  // another race won before the reply came
+  EXPECT_EQ(Settle(post), "Done");
+  EXPECT_EQ(Modules::winNow, 1) << "only the posted win leaves the counter";
+  EXPECT_EQ(RaceBoard(), "Ann;Null;1\n");
+  EXPECT_EQ(Settle(client.PostScore()), "Done");
+  EXPECT_EQ(Modules::winNow, 0);
+  EXPECT_EQ(RaceBoard(), "Ann;Null;2\n");
+  EXPECT_EQ(client.GetStats().posts, 2);
+  EXPECT_EQ(client.GetStats().postsDone, 2);
+}
+
+TEST_F(ScoreClientTest, ABatchTheServerHasAlreadyCountsOnceWhenItGoesAgain) {
+  Modules::winNow = 1;
+  HttpRequestRef first = client.PostScore();
+  // The server applies the post, but the game never hears back (as if the
+  // reply was lost): its batch stays pending and goes again unchanged.
+  for (int i = 0; i < 2000 && !first->Done(); ++i) client.Http().RunUntilIdle(0.005);
+  const std::string pending = client.Batch().Pending().id;
+  ASSERT_FALSE(pending.empty());
+  HttpRequestRef again = client.PostScore();
+  EXPECT_EQ(client.Batch().Pending().id, pending);
+  EXPECT_EQ(Settle(again), "Done");
+  EXPECT_EQ(RaceBoard(), "Ann;Null;1\n") << "the win is counted once";
+  EXPECT_EQ(Modules::winNow, 0);
+}
+
+TEST_F(ScoreClientTest, ASilentOrMissingServerFailsTheRequestAndKeepsTheResults) {
+  server.reset();  // nothing listens there any more
+  Modules::winNow = 3;
+  HttpRequestRef post = client.PostScore();
+  EXPECT_EQ(Settle(post), "");
+  EXPECT_EQ(Modules::winNow, 3);
+  EXPECT_EQ(client.GetStats().failedRequests, 1);
+  Modules::SetServerAddresses("", "");  // the online features off
+  HttpRequestRef off = client.GetBoard(BoardKind::kCountry);
+  EXPECT_TRUE(off->Done()) << "an empty address fails at once";
+  client.Poll();
+  EXPECT_EQ(client.GetStats().failedRequests, 2);
+}
+
+}  // namespace
+}  // namespace md::test
