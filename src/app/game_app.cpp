@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "localisation/all_languages.h"
+#include "online/get_country_player.h"
 #include "online/score_client.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_fonts.h"
@@ -25,6 +26,7 @@
 #include "state/load_data_game.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
+#include "state/save_load_data.h"
 #include "world/terrain_controller.h"
 
 #ifndef MD_ASSET_DIR
@@ -149,6 +151,9 @@ bool GameApp::StartUp(std::string* error) {
   GameObject* startUp = engine_->CreateObject("StartUp");
   engine_->KeepOnLoad(startUp);
   startUp->AddComponent<LoadDataGame>();
+  // The country for the boards, once the saved state is in.
+  if (const char* geocoder = std::getenv("METRO_DASH_GEOCODER")) Modules::geocodingServiceAddress = geocoder;
+  startUp->AddComponent<GetCountryPlayer>();
   totalsLoaded_ = ToReport(SaveFormat::CaptureTotals());
   trackLoaded_ = CurrentTrackPoint();
   InstallLanguageFonts();
@@ -308,6 +313,10 @@ RunReport GameApp::BuildReport() const {
     r.onlinePosts = st.posts;
     r.onlinePostsDone = st.postsDone;
     r.onlineFailedRequests = st.failedRequests;
+  }
+  if (online_.Endpoints().scoreMode != "off") {
+    const std::string country = SaveLoadData::LoadData("CodeCountry", true);
+    r.onlineCountry = country.empty() ? "Null" : country;
   }
   r.raceMode = online_.Endpoints().raceMode;
   if (services_.input) {

@@ -1,11 +1,14 @@
 #include "app/platform_services.h"
 
+#include <cstdlib>
+
 #include "app/type_registration.h"
 #include "localisation/language_fonts.h"
 #include "platform/adverts/adverts.h"
 #include "platform/animation/animation_library.h"
 #include "platform/audio/clip_library.h"
 #include "platform/device/device.h"
+#include "platform/device/location.h"
 #include "platform/engine/asset_files.h"
 #include "platform/engine/engine.h"
 #include "platform/http/http_client.h"
@@ -86,6 +89,10 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   // Saved state: the device's identity keys the cipher; saves are written
   // behind the game's back, in order, and finished before exit.
   s.device = std::make_unique<Device>(dataDir);
+  engine.SetService<Device>(s.device.get());
+  // A desktop has no position the game may ask for: only a setting gives one.
+  s.location = LocationFromSetting(std::getenv("METRO_DASH_LOCATION"));
+  engine.SetService<LocationService>(s.location.get());
   s.prefs = std::make_unique<Preferences>(dataDir + "/" + Preferences::kFileName);
   s.prefs->Load();
   // Values saved under another identifier fail their cipher check and would

@@ -18,6 +18,7 @@ class WindowPump;
 class Input;
 class SdlInput;
 class Device;
+class LocationService;
 class Preferences;
 class ClipLibrary;
 class HttpClient;
@@ -40,6 +41,7 @@ struct PlatformServices {
   std::unique_ptr<Input> input;
   std::unique_ptr<SdlInput> sdlInput;  // none with --no-render
   std::unique_ptr<Device> device;
+  std::unique_ptr<LocationService> location;
   std::unique_ptr<Preferences> prefs;
   AudioBackend audio;
   std::unique_ptr<ClipLibrary> clips;

@@ -65,6 +65,7 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.onlinePosts) j["online"]["posts"] = *r.onlinePosts;
   if (r.onlinePostsDone) j["online"]["postsDone"] = *r.onlinePostsDone;
   if (r.onlineFailedRequests) j["online"]["failedRequests"] = *r.onlineFailedRequests;
+  if (r.onlineCountry) j["online"]["country"] = *r.onlineCountry;
   if (r.raceMode) j["race"]["mode"] = *r.raceMode;
   if (r.launchCount) j["launchCount"] = *r.launchCount;
   if (r.totalsLoaded && r.totalsFinal)

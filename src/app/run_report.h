@@ -64,6 +64,7 @@ struct RunReport {
   // Where the online features went: online.mode and race.mode.
   std::optional<std::string> onlineMode, raceMode;
   std::optional<int> onlinePosts, onlinePostsDone, onlineFailedRequests;
+  std::optional<std::string> onlineCountry;
   std::optional<ReportTotals> totalsLoaded, totalsFinal;
   std::optional<int> bonusCoins;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;

@@ -2,6 +2,7 @@
 
 #include "collection/collection_types.h"
 #include "localisation/languages_page.h"
+#include "online/get_country_player.h"
 #include "online/run_effect_panel.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/sound_player.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ListResourcesGame>();
   types.Register<LoadController>();
   types.Register<RunEffectPanel>();
+  types.Register<GetCountryPlayer>();
   RegisterWorldTypes(types);
 }
 

@@ -194,6 +194,9 @@ struct Modules {
   // from --score-server; empty when the online features are off).
   static inline std::string scoreServerAddress;
   static inline std::string linkServerAddress;
+  // The reverse-geocoding service's XML endpoint (scheme, host and path);
+  // empty: the country comes from the language only.
+  static inline std::string geocodingServiceAddress;
   // Full addresses, made from the settings by SetServerAddresses at start-up.
   static inline std::string linkPost;
   static inline std::string linkGet;
