@@ -110,7 +110,7 @@ bool GameApp::SetUp(std::string* error) {
   engine_->Settings().targetFrameRate = 60;
   engine_->Settings().vSyncCount = 0;
   if (!CreatePlatformServices(*engine_, options_, dataDir_, assetDir_, services_, error)) return false;
-  if (!online_.Start(options_, dataDir_, assetDir_, error)) return false;
+  online_.Start(options_, dataDir_, assetDir_);
   // The maker's link server is the score server here: it serves the rating
   // redirect and the share icon too.
   Modules::SetServerAddresses(online_.Endpoints().scoreAddress, online_.Endpoints().scoreAddress);

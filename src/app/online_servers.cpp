@@ -26,21 +26,21 @@ OnlineServers::~OnlineServers() {
   if (scoreServer_) scoreServer_->Stop();
 }
 
-bool OnlineServers::Start(const Options& options, const std::string& dataDir,
-                          const std::string& assetDir, std::string* error) {
-  return StartScores(options.scoreServer, dataDir, assetDir, error) &&
-         StartRaces(options.raceServer, error);
+void OnlineServers::Start(const Options& options, const std::string& dataDir,
+                          const std::string& assetDir) {
+  StartScores(options.scoreServer, dataDir, assetDir);
+  StartRaces(options.raceServer);
 }
 
-bool OnlineServers::StartScores(const std::string& setting, const std::string& dataDir,
-                                const std::string& assetDir, std::string* error) {
-  if (setting == "off") return true;
+void OnlineServers::StartScores(const std::string& setting, const std::string& dataDir,
+                                const std::string& assetDir) {
+  if (setting == "off") return;
   const int port = EmbeddedPort(setting, kScorePort);
   if (port < 0) {  // a shared server's address, checked by the command line
     endpoints_.scoreMode = "url";
     endpoints_.scoreAddress = setting;
     while (endpoints_.scoreAddress.ends_with('/')) endpoints_.scoreAddress.pop_back();
-    return true;
+    return;
   }
   scores::ScoreServerOptions o;
   o.host = "127.0.0.1";
@@ -54,28 +54,29 @@ bool OnlineServers::StartScores(const std::string& setting, const std::string& d
   if (scoreServer_) {
     endpoints_.scoreMode = "embedded";
     endpoints_.scoreAddress = "http://127.0.0.1:" + std::to_string(scoreServer_->port());
-    return true;
+    return;
   }
   if (failure == scores::StartFailure::kAddressInUse && port != 0) {
     // Another instance of the game (or a server) already serves here.
     endpoints_.scoreMode = "joined";
     endpoints_.scoreAddress = "http://127.0.0.1:" + std::to_string(port);
     Log(LogLevel::kInfo, "scores: joined the score server already on port " + std::to_string(port));
-    return true;
+    return;
   }
-  *error = "the embedded score server cannot start: " + startError;
-  return false;
+  // The game plays on without its boards rather than not at all.
+  LogError("scores: the embedded score server cannot start (" + startError +
+           "); the online features are off for this run");
 }
 
-bool OnlineServers::StartRaces(const std::string& setting, std::string* error) {
-  if (setting == "off") return true;
+void OnlineServers::StartRaces(const std::string& setting) {
+  if (setting == "off") return;
   const int port = EmbeddedPort(setting, kRacePort);
   if (port < 0) {  // HOST:PORT, checked by the command line
     const size_t colon = setting.rfind(':');
     endpoints_.raceMode = "url";
     endpoints_.raceHost = setting.substr(0, colon);
     endpoints_.racePort = std::stoi(setting.substr(colon + 1));
-    return true;
+    return;
   }
   rooms::EnetFrontOptions o;
   o.host = "127.0.0.1";
@@ -87,13 +88,15 @@ bool OnlineServers::StartRaces(const std::string& setting, std::string* error) {
     // On the loopback address a fixed port fails to bind only when something
     // serves it already: join that instance.
     if (port == 0) {
-      *error = "the embedded room server cannot start: " + openError;
-      return false;
+      LogError("rooms: the embedded room server cannot start (" + openError +
+               "); races are off for this run");
+      endpoints_.raceHost.clear();
+      return;
     }
     endpoints_.raceMode = "joined";
     endpoints_.racePort = port;
     Log(LogLevel::kInfo, "rooms: joined the room server already on port " + std::to_string(port));
-    return true;
+    return;
   }
   endpoints_.raceMode = "embedded";
   endpoints_.racePort = roomServer_->Port();
@@ -101,7 +104,6 @@ bool OnlineServers::StartRaces(const std::string& setting, std::string* error) {
     roomServer_->RunUntil(stopRooms_);
     roomServer_->Drain(kRaceDrainSeconds);
   });
-  return true;
 }
 
 void OnlineServers::StopRaces() {

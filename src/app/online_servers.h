@@ -7,7 +7,9 @@
 //   URL / HOST:PORT  a shared server elsewhere
 // The score server answers on its own threads; the room server runs on one
 // thread of its own, and at exit serves up to two seconds more while its
-// rooms empty so a race under way can end.
+// rooms empty so a race under way can end. An embedded server that can
+// neither start nor be joined (a damaged database, say) turns its features
+// off for the run, logged once: the game plays on without them.
 #pragma once
 
 #include <atomic>
@@ -45,16 +47,14 @@ class OnlineServers {
   OnlineServers(const OnlineServers&) = delete;
   OnlineServers& operator=(const OnlineServers&) = delete;
 
-  // Starts or finds the servers; false with `error` set when an embedded
-  // server can neither start nor be joined.
-  bool Start(const Options& options, const std::string& dataDir, const std::string& assetDir,
-             std::string* error);
+  // Starts or finds the servers (see above: a failure turns a feature off).
+  void Start(const Options& options, const std::string& dataDir, const std::string& assetDir);
   const OnlineEndpoints& Endpoints() const { return endpoints_; }
 
  private:
-  bool StartScores(const std::string& setting, const std::string& dataDir,
-                   const std::string& assetDir, std::string* error);
-  bool StartRaces(const std::string& setting, std::string* error);
+  void StartScores(const std::string& setting, const std::string& dataDir,
+                   const std::string& assetDir);
+  void StartRaces(const std::string& setting);
   void StopRaces();
 
   OnlineEndpoints endpoints_;

@@ -25,8 +25,8 @@ std::string FloatText(float value) {
 std::string GetCountryPlayer::CountryForLanguage(std::string_view language) {
   // The table's texts for these languages are not their countries' codes.
   constexpr std::pair<std::string_view, std::string_view> kRealCodes[] = {
-      {"Basque", "ES"}, {"Bulgarian", "BG"}, {"Czech", "CZ"},
-      {"Faroese", "FO"}, {"Greek", "GR"},    {"Serbo-Croatian", "RS"}};
+      {"Basque", "ES"},  {"Bulgarian", "BG"}, {"Czech", "CZ"},
+      {"Faroese", "FO"}, {"Greek", "GR"},     {"Serbo-Croatian", "RS"}};
   for (auto [name, code] : kRealCodes)
     if (name == language) return std::string(code);
   return ToCountryCode(language);
@@ -40,9 +40,11 @@ std::string GeocodeAddress(std::string_view service, LocationFix fix) {
 std::optional<std::string> CountryFromGeocodeReply(std::string_view xml) {
   pugi::xml_document doc;
   if (!doc.load_buffer(xml.data(), xml.size())) return std::nullopt;
-  pugi::xml_node status = doc.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "status"; });
+  pugi::xml_node status =
+      doc.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "status"; });
   if (!status || std::string_view(status.first_child().value()) != "OK") return std::nullopt;
-  pugi::xml_node result = doc.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "result"; });
+  pugi::xml_node result =
+      doc.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "result"; });
   if (!result) return std::nullopt;
   // The candidate is not cleared between components: a country component
   // without a short name takes the last one seen before it.

@@ -27,10 +27,16 @@ HttpForm BoardForm(BoardKind board, std::string_view country) {
   return form;
 }
 
-HttpForm MissionsForm() { return {{"table", kMissionsTable}}; }
-HttpForm ChallengeForm() { return {{"table", kChallengeTable}}; }
+HttpForm MissionsForm() {
+  return {{"table", kMissionsTable}};
+}
+HttpForm ChallengeForm() {
+  return {{"table", kChallengeTable}};
+}
 
-bool IsPostDone(std::string_view reply) { return reply == "Done"; }
+bool IsPostDone(std::string_view reply) {
+  return reply == "Done";
+}
 
 std::vector<BoardRow> ParseBoardReply(std::string_view reply, int* skipped) {
   std::vector<BoardRow> rows;
@@ -47,8 +53,8 @@ std::vector<BoardRow> ParseBoardReply(std::string_view reply, int* skipped) {
     if (!line.empty()) {
       const std::vector<std::string_view> fields = SplitText(line, ';');
       if (fields.size() >= 3)
-        rows.push_back({index + 1, std::string(fields[0]), std::string(fields[1]),
-                        std::string(fields[2])});
+        rows.push_back(
+            {index + 1, std::string(fields[0]), std::string(fields[1]), std::string(fields[2])});
       else if (skipped)
         ++*skipped;
     }

@@ -35,7 +35,9 @@ void CameraController::OnEnable() {
   CallLater("CheckDoneAnimation", kCheckEvery);
 }
 
-void CameraController::OnDisable() { CancelAllCalls(); }
+void CameraController::OnDisable() {
+  CancelAllCalls();
+}
 
 void CameraController::CallStart() {
   CancelAllCalls();

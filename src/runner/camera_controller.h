@@ -31,10 +31,10 @@ class CameraController : public Component {
   static constexpr float kCheckEvery = 0.1f;  // seconds between looks at the intro
 
   // Tuning.
-  float timeFollow = 0.25f;  // seconds; the runner changes it during play
-  Vec3 originPoint;          // start position, also the offset from the runner
-  Vec3 originAngle;          // start angles (degrees), also the angle offset
-  float heightBasic = -1;    // ground level of the normal road
+  float timeFollow = 0.25f;    // seconds; the runner changes it during play
+  Vec3 originPoint;            // start position, also the offset from the runner
+  Vec3 originAngle;            // start angles (degrees), also the angle offset
+  float heightBasic = -1;      // ground level of the normal road
   float heightUnder = -20.7f;  // ground level of an underground road
   float numConver = 2.5f;      // divisor of the tunnel lowering
   float heightMaxAllow = 15;   // height above the ground the tunnel rule covers

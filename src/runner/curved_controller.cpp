@@ -53,10 +53,14 @@ void CurvedController::PhysicsStep() {
   if (!curved || Modules::statusGame != StatusGame::play) return;
   Random& random = GetEngine().GetRandom();
   const float speed = Modules::speedGame;
-  StepParameter(curved->bendX, mesRunXBend, valueXBend, minXBend, maxXBend, speedXBend, speed, random);
-  StepParameter(curved->bendY, mesRunYBend, valueYBend, minYBend, maxYBend, speedYBend, speed, random);
-  StepParameter(curved->biasX, mesRunXBias, valueXBias, minXBias, maxXBias, speedXBias, speed, random);
-  StepParameter(curved->biasY, mesRunYBias, valueYBias, minYBias, maxYBias, speedYBias, speed, random);
+  StepParameter(curved->bendX, mesRunXBend, valueXBend, minXBend, maxXBend, speedXBend, speed,
+                random);
+  StepParameter(curved->bendY, mesRunYBend, valueYBend, minYBend, maxYBend, speedYBend, speed,
+                random);
+  StepParameter(curved->biasX, mesRunXBias, valueXBias, minXBias, maxXBias, speedXBias, speed,
+                random);
+  StepParameter(curved->biasY, mesRunYBias, valueYBias, minYBias, maxYBias, speedYBias, speed,
+                random);
 }
 
 }  // namespace md

@@ -64,8 +64,8 @@ const SavedValue kRows[] = {
     {"SaveDataChallengeOld", &M::dataChallengeOld, "", SavedKind::kText},
     {"NetworkNamePlay", &M::namePlayOnline, "Play", SavedKind::kRaceName},
     {"NetworkNameRoom", &M::nameRoomOnline, "Room", SavedKind::kRaceName},
-    {"SaveBonusWinFirst", std::array<int*, 3>{&M::bonusFirst, &M::bonusWin, &M::totalWin},
-     "0;0;0", SavedKind::kInts},
+    {"SaveBonusWinFirst", std::array<int*, 3>{&M::bonusFirst, &M::bonusWin, &M::totalWin}, "0;0;0",
+     SavedKind::kInts},
 };
 
 std::string Join(const std::vector<std::string>& list) {
@@ -97,7 +97,9 @@ T& Member(const SavedValue& row) {
 
 }  // namespace
 
-std::span<const SavedValue> SavedValues::All() { return kRows; }
+std::span<const SavedValue> SavedValues::All() {
+  return kRows;
+}
 
 const SavedValue* SavedValues::Find(std::string_view key) {
   for (const SavedValue& row : kRows)
@@ -134,8 +136,8 @@ void SavedValues::Apply(const SavedValue& row, const std::string& stored) {
   if (row.kind == SavedKind::kRaceName) {
     std::string name = stored;
     std::erase(name, ' ');
-    Member<std::string>(row) = name.empty() ? std::string(row.missing) + std::to_string(RandomUpTo1000())
-                                            : name;
+    Member<std::string>(row) =
+        name.empty() ? std::string(row.missing) + std::to_string(RandomUpTo1000()) : name;
     return;
   }
   const std::string_view text = stored.empty() ? row.missing : std::string_view(stored);
@@ -186,7 +188,9 @@ void SavedValues::SaveAll() {
   for (const SavedValue& row : kRows) SaveLoadData::SaveData(row.key, Text(row), true);
 }
 
-void SavedValues::Load(const SavedValue& row) { Apply(row, SaveLoadData::LoadData(row.key, true)); }
+void SavedValues::Load(const SavedValue& row) {
+  Apply(row, SaveLoadData::LoadData(row.key, true));
+}
 
 void SavedValues::ResetAll() {
   for (const SavedValue& row : kRows) {

@@ -32,8 +32,8 @@ enum class SavedKind {
 // The settings are saved together, all eight at once.
 enum class SavedGroup { kNone, kSettings };
 
-using SavedMember = std::variant<int*, float*, std::string*, std::vector<std::string>*,
-                                 std::array<int*, 3>>;
+using SavedMember =
+    std::variant<int*, float*, std::string*, std::vector<std::string>*, std::array<int*, 3>>;
 
 struct SavedValue {
   std::string_view key;

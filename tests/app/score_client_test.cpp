@@ -48,9 +48,7 @@ struct ScoreClientTest : ::testing::Test {
     client.Poll();
     return r->Text();
   }
-  std::string RaceBoard() {
-    return Settle(client.GetBoard(BoardKind::kRace));
-  }
+  std::string RaceBoard() { return Settle(client.GetBoard(BoardKind::kRace)); }
 
   TempDir dir;
   Device device;

@@ -71,13 +71,14 @@ struct WindowPlay : GameRun {
 
 TEST_F(WindowPlay, KeysAndClicksReachTheGameThroughARealWindow) {
   for (const char* tool : {"Xvfb", "xdotool", "import"})
-    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+    if (!OnPath(tool))
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
 
   // The X server picks a free display and writes its number to descriptor 3.
   const fs::path number = dir / "display.txt";
   ASSERT_EQ(std::system(("Xvfb -displayfd 3 -screen 0 640x1024x24 -nolisten tcp 3> " +
-                         number.string() + " 2> " + (dir / "xvfb.log").string() +
-                         " & echo $! > " + (dir / "xvfb.pid").string())
+                         number.string() + " 2> " + (dir / "xvfb.log").string() + " & echo $! > " +
+                         (dir / "xvfb.pid").string())
                             .c_str()),
             0);
   ASSERT_TRUE(WaitFor([&] { return ReadFile(number).find('\n') != std::string::npos; }, 15))
@@ -89,8 +90,8 @@ TEST_F(WindowPlay, KeysAndClicksReachTheGameThroughARealWindow) {
   // The game in its window, for ten seconds of frames once it runs, its exit
   // code kept.
   const fs::path report = dir / "r.json", rc = dir / "game.rc";
-  Sh("( " + std::string(MD_GAME_BINARY) + WithServers(" --frames 600 --seed 5") + " --data-dir " + DataDir() +
-     " --report " + report.string() + " > " + (dir / "out.txt").string() +
+  Sh("( " + std::string(MD_GAME_BINARY) + WithServers(" --frames 600 --seed 5") + " --data-dir " +
+     DataDir() + " --report " + report.string() + " > " + (dir / "out.txt").string() +
      " 2>&1; echo $? > " + rc.string() + " ) &");
 
   const fs::path windowId = dir / "window.txt";
@@ -106,7 +107,8 @@ TEST_F(WindowPlay, KeysAndClicksReachTheGameThroughARealWindow) {
   int skyBlue = 0, distinct = 0;
   auto takeScreen = [&] {
     skyBlue = distinct = 0;
-    if (Sh("import -window root -depth 8 ppm:" + shot.string() + " 2> /dev/null") != 0) return false;
+    if (Sh("import -window root -depth 8 ppm:" + shot.string() + " 2> /dev/null") != 0)
+      return false;
     const Picture pic = ReadPpm(shot);
     if (pic.width != 640 || pic.height != 1024) return false;
     unsigned char last[3] = {0, 0, 0};

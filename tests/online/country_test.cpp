@@ -19,8 +19,8 @@ namespace {
 
 TEST(Country, TheLanguageGivesTheRealCodeWhereTheTablesTextIsNotOne) {
   const std::pair<const char*, const char*> cases[] = {
-      {"French", "FR"}, {"Czech", "CZ"},     {"Basque", "ES"},   {"Bulgarian", "BG"},
-      {"Faroese", "FO"}, {"Greek", "GR"},    {"Serbo-Croatian", "RS"}, {"English", "US"},
+      {"French", "FR"},    {"Czech", "CZ"},    {"Basque", "ES"},         {"Bulgarian", "BG"},
+      {"Faroese", "FO"},   {"Greek", "GR"},    {"Serbo-Croatian", "RS"}, {"English", "US"},
       {"Klingon", "Null"}, {"Unknown", "Null"}};
   for (auto [language, code] : cases)
     EXPECT_EQ(GetCountryPlayer::CountryForLanguage(language), code) << language;
@@ -41,12 +41,14 @@ TEST(Country, TheGeocodersReplyGivesTheFirstCountryComponentsShortName) {
   notOk.replace(notOk.find(">OK<"), 4, ">ZERO_RESULTS<");
   EXPECT_EQ(CountryFromGeocodeReply(notOk), std::nullopt);
   // A country component without a short name takes the last one seen before it.
-  EXPECT_EQ(CountryFromGeocodeReply("<r><status>OK</status><result><address_component><short_name>X1"
-                                    "</short_name></address_component><address_component><type>"
-                                    "country</type></address_component></result></r>"),
-            "X1");
-  EXPECT_EQ(CountryFromGeocodeReply("<r><status>OK</status><result><address_component><short_name>"
-                                    "Q</short_name><type>locality</type></address_component></result></r>"),
+  EXPECT_EQ(
+      CountryFromGeocodeReply("<r><status>OK</status><result><address_component><short_name>X1"
+                              "</short_name></address_component><address_component><type>"
+                              "country</type></address_component></result></r>"),
+      "X1");
+  EXPECT_EQ(CountryFromGeocodeReply(
+                "<r><status>OK</status><result><address_component><short_name>"
+                "Q</short_name><type>locality</type></address_component></result></r>"),
             std::nullopt)
       << "no country component: nothing";
   EXPECT_EQ(CountryFromGeocodeReply("not xml <"), std::nullopt);
@@ -103,7 +105,8 @@ TEST_F(CountryRun, APositionInGermanyTurnsFranceIntoGermanyAndABadReplyChangesNo
   geocoder.set_keep_alive_max_count(1);  // so stop() need not wait out an idle connection
   const int port = geocoder.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { geocoder.listen_after_bind(); });
-  Modules::geocodingServiceAddress = "http://127.0.0.1:" + std::to_string(port) + "/maps/api/geocode/xml";
+  Modules::geocodingServiceAddress =
+      "http://127.0.0.1:" + std::to_string(port) + "/maps/api/geocode/xml";
   FixedLocation berlin({52.52f, 13.405f});
   engine.SetService<LocationService>(&berlin);
   reply.replace(reply.find(">OK<"), 4, ">OVER_QUERY_LIMIT<");

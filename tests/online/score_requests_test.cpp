@@ -24,7 +24,8 @@ TEST(ScoreRequests, APostSendsItsFieldsInTheServersOrderWithNullForWhatIsMissing
       << "an install without a secret sends none";
   EXPECT_EQ(HttpClient::EncodeForm(BoardForm(BoardKind::kCountry, "")),
             "table=useMetroDash&limit=30&country=Null");
-  EXPECT_EQ(HttpClient::EncodeForm(BoardForm(BoardKind::kRace, "FR")), "table=useMetroDash&limit=30");
+  EXPECT_EQ(HttpClient::EncodeForm(BoardForm(BoardKind::kRace, "FR")),
+            "table=useMetroDash&limit=30");
   EXPECT_EQ(HttpClient::EncodeForm(MissionsForm()), "table=MissionsVexa");
 }
 

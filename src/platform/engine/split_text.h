@@ -13,8 +13,8 @@ inline std::vector<std::string_view> SplitText(std::string_view text, char separ
   size_t start = 0;
   while (true) {
     const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos
-                                                                    : at - start));
+    parts.push_back(
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return parts;
     start = at + 1;
   }

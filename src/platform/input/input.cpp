@@ -18,7 +18,9 @@ void Input::FeedTouch(int fingerId, Vec2 position, TouchPhase phase, int tapCoun
   queue_.push_back(e);
 }
 
-void Input::FeedFocus(bool focused) { queue_.push_back({Kind::kFocus, InputKey::kCount, focused}); }
+void Input::FeedFocus(bool focused) {
+  queue_.push_back({Kind::kFocus, InputKey::kCount, focused});
+}
 
 void Input::FeedControllerCount(int count) {
   Event e{Kind::kControllers};

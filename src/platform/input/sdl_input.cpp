@@ -112,7 +112,8 @@ void SdlInput::OnWindowEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-        input_.FeedTouch(0, {static_cast<float>(e.motion.x), height - static_cast<float>(e.motion.y)},
+        input_.FeedTouch(0,
+                         {static_cast<float>(e.motion.x), height - static_cast<float>(e.motion.y)},
                          TouchPhase::kMoved);
       break;
     case SDL_FINGERDOWN:
@@ -121,9 +122,10 @@ void SdlInput::OnWindowEvent(const SDL_Event& e) {
       const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::kBegan
                                : e.type == SDL_FINGERUP ? TouchPhase::kEnded
                                                         : TouchPhase::kMoved;
-      input_.FeedTouch(static_cast<int>(e.tfinger.fingerId % 1000000) + 1,
-                       {e.tfinger.x * static_cast<float>(input_.ScreenWidth()), height * (1 - e.tfinger.y)},
-                       phase);
+      input_.FeedTouch(
+          static_cast<int>(e.tfinger.fingerId % 1000000) + 1,
+          {e.tfinger.x * static_cast<float>(input_.ScreenWidth()), height * (1 - e.tfinger.y)},
+          phase);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:

@@ -143,11 +143,16 @@ struct SdlInputTest : InputTest {
 
 TEST_F(SdlInputTest, ArrowsWasdSpaceAndEscapeByKeyPosition) {
   const std::pair<SDL_Scancode, InputKey> keys[] = {
-      {SDL_SCANCODE_LEFT, InputKey::kLeft},   {SDL_SCANCODE_A, InputKey::kLeft},
-      {SDL_SCANCODE_RIGHT, InputKey::kRight}, {SDL_SCANCODE_D, InputKey::kRight},
-      {SDL_SCANCODE_UP, InputKey::kUp},       {SDL_SCANCODE_W, InputKey::kUp},
-      {SDL_SCANCODE_DOWN, InputKey::kDown},   {SDL_SCANCODE_S, InputKey::kDown},
-      {SDL_SCANCODE_SPACE, InputKey::kHoverboard}, {SDL_SCANCODE_ESCAPE, InputKey::kBack},
+      {SDL_SCANCODE_LEFT, InputKey::kLeft},
+      {SDL_SCANCODE_A, InputKey::kLeft},
+      {SDL_SCANCODE_RIGHT, InputKey::kRight},
+      {SDL_SCANCODE_D, InputKey::kRight},
+      {SDL_SCANCODE_UP, InputKey::kUp},
+      {SDL_SCANCODE_W, InputKey::kUp},
+      {SDL_SCANCODE_DOWN, InputKey::kDown},
+      {SDL_SCANCODE_S, InputKey::kDown},
+      {SDL_SCANCODE_SPACE, InputKey::kHoverboard},
+      {SDL_SCANCODE_ESCAPE, InputKey::kBack},
   };
   for (auto [code, key] : keys) {
     Key(code, true);
