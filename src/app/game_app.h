@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/run_report.h"
@@ -42,6 +43,7 @@ class GameApp {
   // The services outlive the engine: its components let go of them as they die.
   PlatformServices services_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Autopilot> autopilot_;  // --autoplay
   std::optional<ReportTotals> totalsLoaded_;
   TrackContent trackContent_;
   ReportTrackPoint trackLoaded_;  // as the save store held it

@@ -8,6 +8,7 @@
 #include "runner/check_use_skis.h"
 #include "runner/curved_controller.h"
 #include "runner/gallery_clip.h"
+#include "runner/hero_controller.h"
 #include "runner/hero_model.h"
 #include "runner/play_sparks_skis.h"
 #include "runner/shadow_fixed.h"
@@ -17,6 +18,7 @@ namespace md {
 
 void RegisterRunnerDressingTypes(TypeRegistry& types) {
   types.Register<HeroModel>();
+  types.Register<HeroController>();
   types.Register<EnemyModel>();
   types.Register<SkisController>();
   types.Register<CheckUseSkis>();
