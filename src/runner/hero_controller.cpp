@@ -797,7 +797,7 @@ void HeroController::GetCollWhenBack() {
   const int barrier = GetEngine().Layers().Find("KVT-Barrier");
   physics_->OverlapSphere(Position(), 15, overlapScratch_, kAllLayers, QueryTriggers::kIgnore);
   for (Collider* c : overlapScratch_)
-    if (c->Object().Layer() == barrier) listCollCheck.push_back(c);
+    if (c->Object().Layer() == barrier) listCollCheck.emplace_back(c);
 }
 
 void HeroController::BackHero(float timeMore) {
@@ -828,9 +828,10 @@ void HeroController::RunBackHero() {
   }
   if (!mesStartBack) return;
   Vec3 p = Position();
-  for (Collider* c : listCollCheck) {
-    // A collider switched off since the list was made holds nothing.
-    if (!c->IsActiveAndEnabled() || !c->GetBounds().Contains(p)) continue;
+  for (const ComponentRef<Collider>& ref : listCollCheck) {
+    // A collider gone or switched off since the list was made holds nothing.
+    Collider* c = ref.Get();
+    if (!c || !c->IsActiveAndEnabled() || !c->GetBounds().Contains(p)) continue;
     if (Modules::useSkis) {
       RebornSkis();
     } else {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/physics/collider.h"
 #include "platform/engine/math.h"
 #include "runner/barrier_types.h"
 #include "runner/camera_controller.h"
@@ -87,7 +88,8 @@ class HeroController : public HeroModel, public CameraFollowed {
   int handleJumpSkisWall = 0;  // 0 none, 1 riding a left wall, 2 a right wall
   TypeCollider typeCollider = TypeCollider::top;
   ObjectId checkEnterExitCol;
-  std::vector<Collider*> listCollCheck;
+  // Held by handle: a barrier recycled or destroyed since reads as missing.
+  std::vector<ComponentRef<Collider>> listCollCheck;
   bool hideMeshBonus = false, overBonusRoad = false;
   float originScaleX = 1, originScaleY = 1, originPointY = 0.5f;
 

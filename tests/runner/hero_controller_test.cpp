@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/physics_world.h"
+#include "runner/barrier_information.h"
+#include "runner/hero_controller.h"
+#include "state/modules.h"
+
+namespace md {
+namespace {
+
+// The shared record's fields the runner reads and writes, restored after
+// each test.
+struct SavedRecord {
+  StatusGame statusGame = Modules::statusGame;
+  std::string gameGuide = Modules::gameGuide;
+  int stepGuide = Modules::stepGuide;
+  bool useBonus = Modules::useBonus, useJumper = Modules::useJumper, useRocket = Modules::useRocket,
+       useCable = Modules::useCable, usePower = Modules::usePower, useSkis = Modules::useSkis,
+       useMagnet = Modules::useMagnet, allowUseHoverbike = Modules::allowUseHoverbike;
+  int distanceEnemy = Modules::distanceEnemy, timeFarEnemy = Modules::timeFarEnemy;
+  float speedAddMoreUse = Modules::speedAddMoreUse, speedSlowCollider = Modules::speedSlowCollider,
+        speedGame = Modules::speedGame;
+  ~SavedRecord() {
+    Modules::statusGame = statusGame;
+    Modules::gameGuide = gameGuide;
+    Modules::stepGuide = stepGuide;
+    Modules::useBonus = useBonus;
+    Modules::useJumper = useJumper;
+    Modules::useRocket = useRocket;
+    Modules::useCable = useCable;
+    Modules::usePower = usePower;
+    Modules::useSkis = useSkis;
+    Modules::useMagnet = useMagnet;
+    Modules::allowUseHoverbike = allowUseHoverbike;
+    Modules::distanceEnemy = distanceEnemy;
+    Modules::timeFarEnemy = timeFarEnemy;
+    Modules::speedAddMoreUse = speedAddMoreUse;
+    Modules::speedSlowCollider = speedSlowCollider;
+    Modules::speedGame = speedGame;
+    Modules::mainCharacter = nullptr;
+    Modules::engine = nullptr;
+  }
+};
+
+AnimationClipRef MakeClip(const char* name, float length, WrapMode wrap) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = name;
+  clip->length = length;
+  clip->wrap = wrap;
+  return clip;
+}
+
+// A runner built as the character templates build it: a body with a 0.9 ×
+// 1.8 × 0.8 box standing on a road, tuned as the game is.
+struct HeroTest : ::testing::Test {
+  HeroTest() {
+    RegisterPhysicsTypes(engine.Types());
+    engine.SetService<PhysicsWorld>(&physics);
+    engine.AddSystem(&physics);
+    Modules::engine = &engine;
+    Modules::statusGame = StatusGame::play;
+    Modules::gameGuide = "NO";
+    Modules::stepGuide = 0;
+    Modules::useBonus = Modules::useJumper = Modules::useRocket = Modules::useCable = false;
+    Modules::usePower = Modules::useSkis = Modules::useMagnet = false;
+    Modules::distanceEnemy = 2;
+    Modules::speedAddMoreUse = 1;
+    Modules::speedSlowCollider = 0.5f;
+    Modules::speedGame = 0.78f;
+
+    GameObject* road = engine.CreateObject("Road");
+    road->SetLayer(engine.Layers().Find("KVT-Terrain"));
+    auto* roadBox = road->AddComponent<BoxCollider>();
+    roadBox->center = {0, -0.5f, 0};
+    roadBox->size = {30, 1, 400};
+
+    runner = engine.CreateObject("Runner");
+    runner->SetActive(false);
+    body = runner->AddComponent<PhysicsBody>();
+    body->gravity = {0, -40, 0};
+    GameObject* box = engine.CreateObject("MyCollider", runner);
+    box->GetTransform().SetLocalPosition({0, 0.9f, 0});
+    box->GetTransform().SetLocalScale({0.9f, 1.8f, 0.8f});
+    box->AddComponent<BoxCollider>();
+    GameObject* ray = engine.CreateObject("PointCheckRay", runner);
+    ray->GetTransform().SetLocalPosition({0, 1, 0});
+    player = runner->AddComponent<ClipPlayer>();
+    hero = runner->AddComponent<HeroController>();
+    hero->aniHero = player;
+    hero->myCollider = box;
+    hero->pointCheckRay = ray;
+    hero->readInput = false;
+    hero->speedMoveLeftRight = 16;
+    hero->speedMoveBack = 8;
+    hero->jumpNormalHeight = 2.5f;
+    hero->speedJumpNormal = 4.5f;
+    hero->aniRunNormal = MakeClip("run", 1.2f, WrapMode::kLoop);
+    hero->aniLeftNormal = MakeClip("left", 0.3f, WrapMode::kOnce);
+    hero->aniRightNormal = MakeClip("right", 0.3f, WrapMode::kOnce);
+    hero->aniJumpNormal = {MakeClip("jump", 3.4f, WrapMode::kOnce)};
+    hero->aniDownNormal = {MakeClip("roll", 2.25f, WrapMode::kOnce)};
+    hero->aniCallSkis = MakeClip("callSkis", 0.3f, WrapMode::kOnce);
+    hero->aniRunSkis = MakeClip("runSkis", 1.6f, WrapMode::kLoop);
+    hero->aniDieFront = MakeClip("dieFront", 3, WrapMode::kOnce);
+    hero->aniDieBackScene = MakeClip("dieBackScene", 3.6f, WrapMode::kOnce);
+    runner->SetActive(true);
+    Modules::mainCharacter = runner;
+    Frames(1);
+    hero->ReStart();
+    Frames(10);
+  }
+
+  void Frames(int n, double seconds = 1 / 60.0) {
+    for (int i = 0; i < n; ++i) engine.RunFrameSeconds(seconds);
+  }
+  // Frames until `done` or a limit; returns the frames run.
+  template <class Fn>
+  int Until(Fn done, int limit = 600) {
+    int n = 0;
+    while (!done() && n < limit) {
+      Frames(1);
+      ++n;
+    }
+    return n;
+  }
+  Vec3 Pos() const { return runner->GetTransform().Position(); }
+
+  // A barrier box, its record on the same object.
+  GameObject* Barrier(const char* name, Vec3 at, Vec3 size, TypeBarrier type,
+                      TypeFalling falling) {
+    GameObject* o = engine.CreateObject(name);
+    o->SetLayer(engine.Layers().Find("KVT-Barrier"));
+    o->GetTransform().SetPosition(at);
+    auto* c = o->AddComponent<BoxCollider>();
+    c->center = {0, size.y / 2, 0};
+    c->size = size;
+    auto* b = o->AddComponent<BarrierInformation>();
+    b->typeBarrier = type;
+    b->typeFalling = falling;
+    return o;
+  }
+
+  SavedRecord saved;
+  Engine engine;
+  PhysicsWorld physics{engine};
+  GameObject* runner = nullptr;
+  PhysicsBody* body = nullptr;
+  ClipPlayer* player = nullptr;
+  HeroController* hero = nullptr;
+};
+
+TEST_F(HeroTest, ALaneChangeEndsExactlyOnTheLaneEvenWhenAFrameOvershootsIt) {
+  hero->MoveRight(true);
+  int frames = Until([&] { return hero->doneMoveLeftRight; });
+  EXPECT_EQ(Pos().x, 5) << "on the lane, not past it";
+  EXPECT_EQ(hero->numberLaneOld, 1);
+  // 5 units at 32 a second: between 0.12 and 0.2 s.
+  EXPECT_GE(frames, 8);
+  EXPECT_LE(frames, 12);
+  // A step far longer than what is left of the move ends on the lane too.
+  hero->speedMoveLeftRight = 400;
+  hero->MoveLeft(true);
+  Frames(1);
+  EXPECT_EQ(Pos().x, 0);
+  EXPECT_EQ(hero->counters.laneChanges, 2);
+}
+
+TEST_F(HeroTest, TheOneMoveBuffer) {
+  // Two swipes during a move: only the last is replayed, once.
+  hero->MoveLeft(true);
+  hero->MoveRight(true);
+  hero->MoveLeft(true);
+  EXPECT_EQ(hero->addMoreMove, 1);
+  Until([&] { return hero->doneMoveLeftRight && Pos().x <= -5; });
+  Frames(30);
+  EXPECT_EQ(hero->numberLaneOld, -1) << "the buffered left is not replayed off the edge";
+  EXPECT_EQ(Pos().x, -5);
+  // A swipe that is not a fresh touch is dropped rather than buffered.
+  hero->MoveRight(true);
+  hero->MoveRight(false);
+  EXPECT_EQ(hero->addMoreMove, 0);
+  Frames(30);
+  EXPECT_EQ(hero->numberLaneOld, 0);
+  // A move during a stumble waits for the stumble to end.
+  hero->MoveRight(true);
+  Frames(3);
+  hero->BackHero(1);
+  hero->doneMoveLeftRight = hero->stopMoveLeftRight = true;
+  hero->MoveRight(true);
+  EXPECT_EQ(hero->addMoreMove, 2);
+  Until([&] { return hero->doneBackHero; });
+  EXPECT_EQ(Pos().x, 0) << "back on the old lane";
+  hero->SetReturnRunBasic(false);  // the run clip comes back and replays the move
+  Until([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 60);
+  EXPECT_EQ(hero->numberLaneOld, 1);
+}
+
+TEST_F(HeroTest, TheOuterLaneRefusesAMoveOffTheTrackOnlyInTheTutorialTheBonusRoadAndFlight) {
+  struct Case {
+    const char* what;
+    bool tutorial, bonus, rocket;
+    bool refused;
+  };
+  const Case cases[] = {{"normal play", false, false, false, false},
+                        {"tutorial", true, false, false, true},
+                        {"bonus road", false, true, false, true},
+                        {"jetpack", false, false, true, true}};
+  for (const Case& c : cases) {
+    hero->ReStart();
+    hero->MoveLeft(true);
+    Until([&] { return hero->doneMoveLeftRight; });
+    ASSERT_EQ(hero->numberLaneOld, -1);
+    Modules::gameGuide = c.tutorial ? "YES" : "NO";
+    Modules::stepGuide = 9;
+    Modules::useBonus = c.bonus;
+    Modules::useRocket = c.rocket;
+    hero->MoveLeft(true);
+    EXPECT_EQ(hero->numberLaneNew, c.refused ? -1 : -2) << c.what;
+    Modules::gameGuide = "NO";
+    Modules::useBonus = Modules::useRocket = false;
+    hero->ResetStatus();
+    runner->GetTransform().SetPosition({0, 0, 0});
+  }
+}
+
+TEST_F(HeroTest, LeavingTheWorldBoxEndsTheRun) {
+  hero->stopMoveLeftRight = true;
+  runner->GetTransform().SetPosition({10, 0, 0});
+  Frames(1);
+  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "x = 10 is still inside";
+  runner->GetTransform().SetPosition({10.01f, 0, 0});
+  Frames(1);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_EQ(hero->counters.endReason, "leftWorld");
+}
+
+TEST_F(HeroTest, AJumpClearsALowBarrierAndLandsWithinTheTunedAirTime) {
+  hero->MoveUp(true);
+  EXPECT_EQ(hero->statusHero, StatusHero::jump);
+  float top = 0;
+  int frames = 0;
+  while (hero->counters.landings == 0 && frames < 200) {
+    Frames(1);
+    top = std::max(top, Pos().y);
+    if (++frames == 10) {
+      hero->MoveUp(true);
+      EXPECT_EQ(hero->addMoreMove, 3) << "a jump in the air waits in the buffer";
+    }
+  }
+  EXPECT_GT(top, 1.2f + 0.5f) << "over a 1.2 barrier with room";
+  EXPECT_GE(frames, 36) << "at least 0.6 s in the air";
+  EXPECT_LE(frames, 54) << "at most 0.9 s";
+  EXPECT_EQ(hero->counters.jumps, 1);
+  EXPECT_EQ(hero->statusHero, StatusHero::jump) << "the landing replays the buffered jump";
+  EXPECT_FALSE(hero->doneJumpHero);
+}
+
+TEST_F(HeroTest, ARollHalvesTheBoxAndPassesUnderAHighBarrier) {
+  GameObject* high = Barrier("High", {0, 1.9f, 8}, {3.8f, 1.2f, 0.4f}, TypeBarrier::normal,
+                             TypeFalling::front);
+  hero->MoveDown(true);
+  GameObject* box = hero->myCollider.Get();
+  EXPECT_FLOAT_EQ(box->GetTransform().LocalScale().y, 0.9f);
+  for (int i = 0; i < 30; ++i) {
+    high->GetTransform().Translate({0, 0, -0.5f});
+    Frames(1);
+  }
+  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "passed under it";
+  Until([&] { return !hero->isDown; }, 120);
+  EXPECT_FLOAT_EQ(box->GetTransform().LocalScale().y, 1.8f) << "standing again when the clip ends";
+  EXPECT_EQ(hero->counters.rolls, 1);
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runNormal);
+}
+
+// What a contact does by the state of the run.
+TEST_F(HeroTest, ContactActionsByStatus) {
+  struct Case {
+    const char* what;
+    bool side, rocket, tutorial, bonus;
+    StatusGame status;
+    int distanceEnemy;
+    float speed;
+  };
+  const Case cases[] = {
+      {"a side bump in play: chaser closer, track slowed", true, false, false, false,
+       StatusGame::play, 1, 0.5f},
+      {"a flight ignores every contact", false, true, false, false, StatusGame::play, 2, 1},
+      {"the tutorial neither slows nor moves the chaser", true, false, true, false,
+       StatusGame::play, 2, 1},
+      {"the bonus road ends instead of crashing", false, false, false, true, StatusGame::play, 2,
+       1},
+  };
+  for (const Case& c : cases) {
+    hero->ReStart();
+    Modules::distanceEnemy = 2;
+    Modules::speedAddMoreUse = 1;
+    Modules::useRocket = c.rocket;
+    Modules::gameGuide = c.tutorial ? "YES" : "NO";
+    Modules::useBonus = c.bonus;
+    GameObject* b = Barrier("B", {c.side ? 5.0f : 0.0f, 0, c.side ? 0.0f : 3}, {3.6f, 2.2f, 1},
+                            TypeBarrier::normal, TypeFalling::front);
+    if (c.side) {
+      hero->MoveRight(true);
+      Until([&] { return !hero->doneBackHero; }, 30);
+    }
+    for (int i = 0; i < 10 && !c.side; ++i) {
+      b->GetTransform().Translate({0, 0, -0.5f});
+      Frames(1);
+    }
+    EXPECT_EQ(Modules::statusGame, c.status) << c.what;
+    EXPECT_EQ(Modules::distanceEnemy, c.distanceEnemy) << c.what;
+    EXPECT_FLOAT_EQ(Modules::speedAddMoreUse, c.speed) << c.what;
+    EXPECT_FALSE(Modules::useBonus) << c.what;
+    engine.Destroy(b);
+    Until([&] { return hero->doneBackHero; }, 120);
+    Modules::useRocket = false;
+    Modules::gameGuide = "NO";
+    Frames(2);
+  }
+}
+
+TEST_F(HeroTest, AHeadOnHitCrashesAndTheSlideBackCannotCrashASecondTime) {
+  // A stumble leaves its list of nearby barriers behind.
+  Barrier("Side", {7, 0, 0}, {3.6f, 2.2f, 30}, TypeBarrier::normal, TypeFalling::front);
+  hero->MoveRight(true);
+  Until([&] { return !hero->doneBackHero; }, 30);
+  Until([&] { return hero->doneBackHero; }, 120);
+  EXPECT_EQ(hero->counters.stumbles, 1);
+  EXPECT_TRUE(hero->listCollCheck.empty()) << "the stumble's list ends with it";
+  Modules::distanceEnemy = 2;
+  GameObject* front = Barrier("Front", {0, 0, 3}, {3.6f, 2.2f, 1}, TypeBarrier::alwaysFall,
+                              TypeFalling::front);
+  while (Modules::statusGame == StatusGame::play && front->GetTransform().Position().z > -2) {
+    front->GetTransform().Translate({0, 0, -0.5f});
+    Frames(1);
+  }
+  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_TRUE(hero->IsCallPending("ShowBoxSaveMe"));
+  EXPECT_EQ(hero->statusHero, StatusHero::fallA);
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::dieFront);
+  Frames(60);
+  EXPECT_EQ(hero->counters.crashes.size(), 1u);
+  EXPECT_EQ(hero->counters.crashes["front"], 1) << "one crash, not a second from the slide";
+  EXPECT_EQ(hero->counters.crash, "front");
+}
+
+TEST_F(HeroTest, TheHoverboardTakesOneHitOnce) {
+  Modules::useSkis = true;
+  GameObject* a = Barrier("A", {0, 0, 2}, {3.6f, 2.2f, 1}, TypeBarrier::alwaysFall, TypeFalling::front);
+  a->GetComponent<BarrierInformation>()->neverDestroy = true;  // stays to hit again
+  Modules::distanceEnemy = 1;
+  for (int i = 0; i < 6; ++i) {
+    a->GetTransform().Translate({0, 0, -0.5f});
+    Frames(1);
+  }
+  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "the board took the hit";
+  EXPECT_EQ(Modules::distanceEnemy, 2);
+  // Until the board's panel closes, the same hit's contacts are not absorbed
+  // again.
+  Modules::distanceEnemy = 1;
+  hero->RebornSkis();
+  EXPECT_EQ(Modules::distanceEnemy, 1);
+  Modules::useSkis = false;
+  Frames(1);
+  Modules::useSkis = true;
+  hero->RebornSkis();
+  EXPECT_EQ(Modules::distanceEnemy, 2) << "a new board takes a new hit";
+}
+
+TEST_F(HeroTest, TheReturnToTheRunClip) {
+  // A side clip ending in play returns to the run clip and replays the move.
+  hero->MoveLeft(true);
+  hero->MoveRight(true);
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::moveNormalLeft);
+  Until([&] { return hero->numberLaneOld == 0 && Pos().x == 0 && hero->doneMoveLeftRight &&
+                     hero->counters.laneChanges == 2; },
+        120);
+  Until([&] { return hero->mesAniRunNow == TypeAniRun::runNormal; }, 60);
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runNormal);
+  EXPECT_EQ(hero->counters.laneChanges, 2);
+  // A jump clip that ends mid-air does not return.
+  hero->MoveUp(true);
+  player->Stop();
+  Frames(2);
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::jumpNormal);
+  Until([&] { return hero->doneJumpHero; }, 120);
+  // The end of the hoverboard call goes to the board's run clip, without
+  // replaying the buffered move.
+  hero->typeAniRun = TypeAniRun::runSkis;
+  hero->CallAniNew(hero->aniCallSkis, TypeAniRun::callSkis, false, 1, 0, -1);
+  hero->addMoreMove = 1;
+  Until([&] { return hero->mesAniRunNow != TypeAniRun::callSkis; }, 60);
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runSkis);
+  EXPECT_TRUE(hero->doneMoveLeftRight);
+  EXPECT_EQ(hero->numberLaneOld, 0);
+  EXPECT_EQ(hero->CallAniMenu(hero->aniRunNormal, 0, true), 0) << "speed 0 does not divide";
+}
+
+}  // namespace
+}  // namespace md
