@@ -1067,6 +1067,10 @@ RUNNER_TUNING = {
     "timeFallNormal": 0.2, "timeFallPower": 0.3, "timeFallJumper": 1.2,
     "pointCheckRay": "PointCheckRay", "pointShowHero": "PointShowHero", "myCollider": "MyCollider",
 }
+# The shadow lies on the road and on what the runner can stand on (roofs,
+# trains: the barrier layer), never on the runner's own box or a trigger:
+# the bits of "KVT-Terrain" (1) and "KVT-Barrier" (2) in the layer table.
+SHADOW_GROUND = (1 << 1) | (1 << 2)
 # The runner's box: 0.9 wide, 1.8 tall, 0.8 deep, standing on the origin;
 # a roll halves its height to 0.9, under a high barrier's 1.9.
 RUNNER_COLLIDER = {"name": "MyCollider", "position": [0, 0.9, 0], "scale": [0.9, 1.8, 0.8], "layer": "KVT-Hero",
@@ -1104,7 +1108,7 @@ def main():
             "components": [hero, {"type": "CheckUseSkis", "boneControllSkis": "Board",
                                   "meshShowSkis": BACK_BOARD_PATH},
                            {"type": "ShadowFixed", "fakeShadow": {"template": "characters/shadow"},
-                            "pointRaycast": "PointCheckRay"}],
+                            "pointRaycast": "PointCheckRay", "colliderAllow": SHADOW_GROUND}],
             "children": [RUNNER_COLLIDER]})
         for pose in ("stun", "win", "lose"):
             write("templates/characters/poses/%s_%s.json" % (f, pose), {
