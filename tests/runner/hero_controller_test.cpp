@@ -10,6 +10,7 @@
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
 #include "runner/barrier_information.h"
+#include "runner/create_hero_use.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
 
@@ -402,6 +403,49 @@ TEST_F(HeroTest, TheReturnToTheRunClip) {
   EXPECT_TRUE(hero->doneMoveLeftRight);
   EXPECT_EQ(hero->numberLaneOld, 0);
   EXPECT_EQ(hero->CallAniMenu(hero->aniRunNormal, 0, true), 0) << "speed 0 does not divide";
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+TEST(CreateHeroUse, TheSavedCharacterRunsWithABody) {
+  SavedRecord saved;
+  std::string code = Modules::codeHeroUse;
+  std::vector<ObjectRef> heroes = Modules::listHeroUse;
+  Engine engine;
+  Modules::engine = &engine;
+  auto makeTemplate = [&](const char* name, const char* id) {
+    GameObject* t = engine.CreateTemplateObject(name, nullptr);
+    t->AddComponent<HeroController>()->idHero = id;
+    return t;
+  };
+  GameObject* max = makeTemplate("Max", "001");
+  GameObject* stella = makeTemplate("Stella", "002");
+  Modules::listHeroUse = {max->Ref(), stella->Ref()};
+  struct Case {
+    const char* saved;
+    const char* expected;
+  };
+  for (const Case c : {Case{"002", "002"}, Case{"001", "001"}, Case{"999", "001"}}) {
+    Modules::codeHeroUse = c.saved;
+    GameObject* place = engine.CreateObject("RunnerPlace");
+    auto* spawn = place->AddComponent<CreateHeroUse>();
+    spawn->fallbackHero = max;
+    engine.RunFrameSeconds(1 / 60.0);
+    GameObject* hero = spawn->heroNow.Get();
+    ASSERT_TRUE(hero) << c.saved;
+    EXPECT_EQ(hero->GetComponent<HeroController>()->idHero, c.expected) << c.saved;
+    EXPECT_TRUE(hero->GetComponent<PhysicsBody>()) << c.saved;
+    EXPECT_EQ(Modules::mainCharacter.Get(), hero) << "the copy is the run's runner";
+    engine.Destroy(hero);
+    engine.Destroy(place);
+    engine.RunFrameSeconds(1 / 60.0);
+  }
+  Modules::codeHeroUse = code;
+  Modules::listHeroUse = heroes;
 }
 
 }  // namespace
