@@ -59,7 +59,8 @@ void Autopilot::Scan(Engine& engine, Vec3 feet) {
       const bool ramp = b && b->typeBarrier == TypeBarrier::neverFall;
       const float top = box.max.y - feet.y;
       if (top <= 0.1f && !ramp) continue;  // below the feet: the road or a roof stood on
-      const AutopilotAction a = ActionFor(box.min.y - feet.y, top, b && b->typeBarrier == TypeBarrier::slowSpeed, ramp);
+      const AutopilotAction a =
+          ActionFor(box.min.y - feet.y, top, b && b->typeBarrier == TypeBarrier::slowSpeed, ramp);
       if (a == AutopilotAction::kDodge) t.clearZ = std::min(t.clearZ, box.min.z);
       if (box.min.z < t.nearZ) {
         t.nearZ = box.min.z;
@@ -138,7 +139,8 @@ void Autopilot::BeforeFrame(Engine& engine) {
         Press(InputKey::kUp);
       break;
     case AutopilotAction::kRoll:
-      if (seconds < kRollLead * (1 + late) && seconds > -0.2f && !hero->isDown) Press(InputKey::kDown);
+      if (seconds < kRollLead * (1 + late) && seconds > -0.2f && !hero->isDown)
+        Press(InputKey::kDown);
       break;
     case AutopilotAction::kDodge:
       break;

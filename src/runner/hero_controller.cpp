@@ -22,9 +22,15 @@ namespace md {
 
 namespace {
 
-bool FlightActive() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
-bool InPlay() { return Modules::statusGame == StatusGame::play; }
-bool Tutorial() { return Modules::gameGuide == "YES"; }
+bool FlightActive() {
+  return Modules::useJumper || Modules::useRocket || Modules::useCable;
+}
+bool InPlay() {
+  return Modules::statusGame == StatusGame::play;
+}
+bool Tutorial() {
+  return Modules::gameGuide == "YES";
+}
 
 // The guide panel's text and arrow for a tutorial step.
 void ShowGuide(const LangList& texts, Vec3 arrowAngles, bool arrowShown) {
@@ -323,9 +329,9 @@ void HeroController::JumpHero() {
   checkFalling = false;
   if (doneMoveLeftRight && doneJumpHero && doneBackHero)
     oldPointBefore = {static_cast<float>(numberLaneOld) * moveLeftRight, Height(), 0};
-  JumpTuning tuning{numSpeedAct,     jumpNormalHeight, speedJumpNormal,  jumpPowerHeight,
-                    speedJumpPower,  jumpRocketHeight, speedJumpRocket,  jumpJumperHeight,
-                    speedJumpJumper, jumpCableHeight,  speedJumpCable,   jumpBonusHeight,
+  JumpTuning tuning{numSpeedAct,     jumpNormalHeight, speedJumpNormal, jumpPowerHeight,
+                    speedJumpPower,  jumpRocketHeight, speedJumpRocket, jumpJumperHeight,
+                    speedJumpJumper, jumpCableHeight,  speedJumpCable,  jumpBonusHeight,
                     speedJumpBonus};
   JumpFlags flags;
   flags.bonusLaunch = Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad;
@@ -445,7 +451,8 @@ void HeroController::SetFallJumpHero() {
           numberLaneOld = numberLaneNew = 0;
           SetPosition({0, Height(), 0});
           oldPointBefore = Position();
-          if (camera_) camera_->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, 1);
+          if (camera_)
+            camera_->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, 1);
           a->SetTrigger("TriClose");
         }
       }
@@ -519,8 +526,8 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 }
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-  if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect ||
-      FlightActive() || !doneJumpHero)
+  if (Modules::statusGame == StatusGame::flyScene ||
+      Modules::statusGame == StatusGame::bonusEffect || FlightActive() || !doneJumpHero)
     return false;
   SetRigibodyNormal();
   if (addFore) AddForceHero(7);
@@ -559,7 +566,7 @@ bool HeroController::CheckNearGround(float heightCheck) {
   if (!Raycast(origin, {0, -1, 0}, &hit)) return true;
   const BonusTrap* trap = nullptr;
   if (hit.collider)
-      for (size_t i = 0; i < hit.collider->Object().ComponentSlots() && !trap; ++i)
+    for (size_t i = 0; i < hit.collider->Object().ComponentSlots() && !trap; ++i)
       trap = dynamic_cast<const BonusTrap*>(hit.collider->Object().ComponentAt(i));
   if (trap) return !trap->GetStatusTrap();
   return std::fabs(hit.point.y - origin.y) <= heightCheck;
@@ -588,11 +595,24 @@ void HeroController::SetAniFalling() {
   const AnimationClipRef* clip = nullptr;
   TypeAniRun kind = TypeAniRun::fallNormal;
   switch (typeAniRun) {
-    case TypeAniRun::runNormal: clip = &aniFallNormal; kind = TypeAniRun::fallNormal; break;
-    case TypeAniRun::runMagnet: clip = &aniFallMagnet; kind = TypeAniRun::fallMagnet; break;
-    case TypeAniRun::runSkis: clip = &aniFallSkis; kind = TypeAniRun::fallSkis; break;
-    case TypeAniRun::runSkisMagnet: clip = &aniFallSkisMagnet; kind = TypeAniRun::fallSkisMagnet; break;
-    default: break;
+    case TypeAniRun::runNormal:
+      clip = &aniFallNormal;
+      kind = TypeAniRun::fallNormal;
+      break;
+    case TypeAniRun::runMagnet:
+      clip = &aniFallMagnet;
+      kind = TypeAniRun::fallMagnet;
+      break;
+    case TypeAniRun::runSkis:
+      clip = &aniFallSkis;
+      kind = TypeAniRun::fallSkis;
+      break;
+    case TypeAniRun::runSkisMagnet:
+      clip = &aniFallSkisMagnet;
+      kind = TypeAniRun::fallSkisMagnet;
+      break;
+    default:
+      break;
   }
   if (clip && *clip) PlayOnce(*clip, kind, 1);
   statusHero = StatusHero::fall;
@@ -972,10 +992,11 @@ void HeroController::ReturnRunBasic() {
 void HeroController::SetReturnRunBasic(bool autoReturn) {
   if (ResetDown(true, true) || overBonusRoad) return;
   if (autoReturn && !CheckAniAllowReturnRun()) return;
-  const bool hoverboard = typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet;
+  const bool hoverboard =
+      typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet;
   if (mesAniRunNow == TypeAniRun::callSkis) {
-    const TypeAniRun style = typeAniRun == TypeAniRun::runSkisMagnet ? TypeAniRun::runSkisMagnet
-                                                                     : TypeAniRun::runSkis;
+    const TypeAniRun style =
+        typeAniRun == TypeAniRun::runSkisMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
     CallAniNew(*RunClipOf(style), style, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
     RemoveSpeedSlow();
     statusHero = StatusHero::run;
@@ -990,24 +1011,44 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 
 const AnimationClipRef* HeroController::RunClipOf(TypeAniRun style) const {
   switch (style) {
-    case TypeAniRun::runNormal: return &aniRunNormal;
-    case TypeAniRun::runMagnet: return &aniRunMagnet;
-    case TypeAniRun::runSkis: return &aniRunSkis;
-    case TypeAniRun::runSkisMagnet: return &aniRunSkisMagnet;
-    case TypeAniRun::runRocket: return &aniRunRocket;
-    case TypeAniRun::runRocketMagnet: return &aniRunRocketMagnet;
-    case TypeAniRun::runCable: return &aniRunCable;
-    case TypeAniRun::runCableMagnet: return &aniRunCableMagnet;
-    case TypeAniRun::runJumper: return &aniRunJumper;
-    default: return nullptr;
+    case TypeAniRun::runNormal:
+      return &aniRunNormal;
+    case TypeAniRun::runMagnet:
+      return &aniRunMagnet;
+    case TypeAniRun::runSkis:
+      return &aniRunSkis;
+    case TypeAniRun::runSkisMagnet:
+      return &aniRunSkisMagnet;
+    case TypeAniRun::runRocket:
+      return &aniRunRocket;
+    case TypeAniRun::runRocketMagnet:
+      return &aniRunRocketMagnet;
+    case TypeAniRun::runCable:
+      return &aniRunCable;
+    case TypeAniRun::runCableMagnet:
+      return &aniRunCableMagnet;
+    case TypeAniRun::runJumper:
+      return &aniRunJumper;
+    default:
+      return nullptr;
   }
 }
 
-bool HeroController::CheckAniRunBasic() const { return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).runBasic; }
-bool HeroController::CheckAniAllowReturnRun() const { return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowReturnRun; }
-bool HeroController::CheckAniAllowJump() const { return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowJump; }
-bool HeroController::CheckAniAllowDown() const { return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowDown; }
-bool HeroController::CheckAniAllowSkis() const { return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowSkis; }
+bool HeroController::CheckAniRunBasic() const {
+  return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).runBasic;
+}
+bool HeroController::CheckAniAllowReturnRun() const {
+  return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowReturnRun;
+}
+bool HeroController::CheckAniAllowJump() const {
+  return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowJump;
+}
+bool HeroController::CheckAniAllowDown() const {
+  return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowDown;
+}
+bool HeroController::CheckAniAllowSkis() const {
+  return QueryKind(mesAniRunNow, FlightActive(), Modules::useSkis).allowSkis;
+}
 
 void HeroController::PlayOnce(const AnimationClipRef& clip, TypeAniRun kind, float speedFactor) {
   CallAniNew(clip, kind, false, speedFactor, 0, -1);
@@ -1022,20 +1063,46 @@ void HeroController::PlaySideClip(bool left) {
   const AnimationClipRef* clip = nullptr;
   TypeAniRun kind = TypeAniRun::none;
   // Left and right kinds are laid out in the same order, 8 apart.
-  const int side = left ? 0 : KindValue(TypeAniRun::moveNormalRight) - KindValue(TypeAniRun::moveNormalLeft);
+  const int side =
+      left ? 0 : KindValue(TypeAniRun::moveNormalRight) - KindValue(TypeAniRun::moveNormalLeft);
   auto kindAt = [&](TypeAniRun leftKind) {
     return static_cast<TypeAniRun>(KindValue(leftKind) + side);
   };
   switch (typeAniRun) {
-    case TypeAniRun::runNormal: clip = left ? &aniLeftNormal : &aniRightNormal; kind = kindAt(TypeAniRun::moveNormalLeft); break;
-    case TypeAniRun::runMagnet: clip = left ? &aniLeftMagnet : &aniRightMagnet; kind = kindAt(TypeAniRun::moveMagnetLeft); break;
-    case TypeAniRun::runSkis: clip = left ? &aniLeftSkis : &aniRightSkis; kind = kindAt(TypeAniRun::moveSkisLeft); break;
-    case TypeAniRun::runSkisMagnet: clip = left ? &aniLeftSkisMagnet : &aniRightSkisMagnet; kind = kindAt(TypeAniRun::moveSkisMagnetLeft); break;
-    case TypeAniRun::runRocket: clip = left ? &aniLeftRocket : &aniRightRocket; kind = kindAt(TypeAniRun::moveRocketLeft); break;
-    case TypeAniRun::runRocketMagnet: clip = left ? &aniLeftRocketMagnet : &aniRightRocketMagnet; kind = kindAt(TypeAniRun::moveRocketMagnetLeft); break;
-    case TypeAniRun::runCable: clip = &Pick(left ? aniLeftCable : aniRightCable); kind = kindAt(TypeAniRun::moveCableLeft); break;
-    case TypeAniRun::runCableMagnet: clip = &Pick(left ? aniLeftCableMagnet : aniRightCableMagnet); kind = kindAt(TypeAniRun::moveCableMagnetLeft); break;
-    default: return;
+    case TypeAniRun::runNormal:
+      clip = left ? &aniLeftNormal : &aniRightNormal;
+      kind = kindAt(TypeAniRun::moveNormalLeft);
+      break;
+    case TypeAniRun::runMagnet:
+      clip = left ? &aniLeftMagnet : &aniRightMagnet;
+      kind = kindAt(TypeAniRun::moveMagnetLeft);
+      break;
+    case TypeAniRun::runSkis:
+      clip = left ? &aniLeftSkis : &aniRightSkis;
+      kind = kindAt(TypeAniRun::moveSkisLeft);
+      break;
+    case TypeAniRun::runSkisMagnet:
+      clip = left ? &aniLeftSkisMagnet : &aniRightSkisMagnet;
+      kind = kindAt(TypeAniRun::moveSkisMagnetLeft);
+      break;
+    case TypeAniRun::runRocket:
+      clip = left ? &aniLeftRocket : &aniRightRocket;
+      kind = kindAt(TypeAniRun::moveRocketLeft);
+      break;
+    case TypeAniRun::runRocketMagnet:
+      clip = left ? &aniLeftRocketMagnet : &aniRightRocketMagnet;
+      kind = kindAt(TypeAniRun::moveRocketMagnetLeft);
+      break;
+    case TypeAniRun::runCable:
+      clip = &Pick(left ? aniLeftCable : aniRightCable);
+      kind = kindAt(TypeAniRun::moveCableLeft);
+      break;
+    case TypeAniRun::runCableMagnet:
+      clip = &Pick(left ? aniLeftCableMagnet : aniRightCableMagnet);
+      kind = kindAt(TypeAniRun::moveCableMagnetLeft);
+      break;
+    default:
+      return;
   }
   PlayOnce(*clip, kind, 0.75f);
 }
@@ -1074,25 +1141,40 @@ void HeroController::PlayJumpClip() {
 
 void HeroController::PlayRollClip() {
   switch (typeAniRun) {
-    case TypeAniRun::runNormal: PlayOnce(Pick(aniDownNormal), TypeAniRun::downNormal, 1); break;
-    case TypeAniRun::runMagnet: PlayOnce(Pick(aniDownMagnet), TypeAniRun::downMagnet, 1); break;
-    case TypeAniRun::runSkis: PlayOnce(Pick(aniDownSkis), TypeAniRun::downSkis, 1); break;
-    case TypeAniRun::runSkisMagnet: PlayOnce(Pick(aniDownSkisMagnet), TypeAniRun::downSkisMagnet, 1); break;
-    default: break;
+    case TypeAniRun::runNormal:
+      PlayOnce(Pick(aniDownNormal), TypeAniRun::downNormal, 1);
+      break;
+    case TypeAniRun::runMagnet:
+      PlayOnce(Pick(aniDownMagnet), TypeAniRun::downMagnet, 1);
+      break;
+    case TypeAniRun::runSkis:
+      PlayOnce(Pick(aniDownSkis), TypeAniRun::downSkis, 1);
+      break;
+    case TypeAniRun::runSkisMagnet:
+      PlayOnce(Pick(aniDownSkisMagnet), TypeAniRun::downSkisMagnet, 1);
+      break;
+    default:
+      break;
   }
 }
 
 // ---- Helpers ------------------------------------------------------------------------------------
 
-bool HeroController::Flying() const { return FlightActive(); }
+bool HeroController::Flying() const {
+  return FlightActive();
+}
 
 bool HeroController::Playing() const {
   ClipPlayer* player = aniHero.Get();
   return player && player->IsPlaying();
 }
 
-Vec3 HeroController::Position() const { return Object().GetTransform().Position(); }
-void HeroController::SetPosition(Vec3 p) { Object().GetTransform().SetPosition(p); }
+Vec3 HeroController::Position() const {
+  return Object().GetTransform().Position();
+}
+void HeroController::SetPosition(Vec3 p) {
+  Object().GetTransform().SetPosition(p);
+}
 
 void HeroController::SetColliderHalf(bool half) {
   GameObject* col = myCollider.Get();

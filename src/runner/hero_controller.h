@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/physics/collider.h"
 #include "platform/engine/math.h"
+#include "platform/physics/collider.h"
 #include "runner/barrier_types.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_model.h"
@@ -193,7 +193,7 @@ class HeroController : public HeroModel, public CameraFollowed {
   CameraController* camera_ = nullptr;
   AnimationClipRef none_;
   std::vector<Collider*> overlapScratch_;
-  bool stumbling_ = false;   // the pending back move is a stumble (counted at its end)
+  bool stumbling_ = false;    // the pending back move is a stumble (counted at its end)
   bool jumpCounted_ = false;  // a jump is under way and counts when it lands
   // The hoverboard has taken a hit: until its panel has closed it (useSkis
   // false), later contacts of that hit are not absorbed a second time.

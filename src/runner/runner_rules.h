@@ -15,8 +15,8 @@ namespace md {
 // What the classification needs to know about one contact begin.
 struct ContactFacts {
   bool hasPoint = true;
-  Vec3 point;         // the contact point, world space
-  Vec3 localPoint;    // the same in the runner collider's space (a unit box, scale included)
+  Vec3 point;       // the contact point, world space
+  Vec3 localPoint;  // the same in the runner collider's space (a unit box, scale included)
   bool rolling = false;
   bool hasBarrier = false;  // the touched object carries a barrier record
   TypeBarrier typeBarrier = TypeBarrier::normal;
@@ -40,10 +40,14 @@ Vec3 MoveToward(Vec3 current, Vec3 target, float maxStep);
 
 // True once a move heading `sight` (+1 right or up, -1 left or down) has
 // reached or passed `target`.
-inline bool Reached(float target, float now, float sight) { return (target - now) * sight <= 0; }
+inline bool Reached(float target, float now, float sight) {
+  return (target - now) * sight <= 0;
+}
 
 // Outside the world box a run is over: strictly below -50, or beyond ±10.
-inline bool OutOfWorld(Vec3 p) { return p.y < -50 || p.x > 10 || p.x < -10; }
+inline bool OutOfWorld(Vec3 p) {
+  return p.y < -50 || p.x > 10 || p.x < -10;
+}
 
 // ---- Jumps ------------------------------------------------------------------
 
@@ -97,15 +101,25 @@ inline float AniSpeed(float numSpeedAni, float speedMore, float speedAdd, float 
 }
 // How long one play of a clip of `length` takes at `speed`; a clip that does
 // not move (speed 0 or below) takes no time for whoever waits on it.
-inline float MenuPlayTime(float length, float speed) { return speed > 0 ? length / speed : 0; }
+inline float MenuPlayTime(float length, float speed) {
+  return speed > 0 ? length / speed : 0;
+}
 
-inline int KindValue(TypeAniRun k) { return static_cast<int>(k); }
+inline int KindValue(TypeAniRun k) {
+  return static_cast<int>(k);
+}
 // The run kinds runNormal … runJumper (2–10).
-inline bool IsRunKind(TypeAniRun k) { return KindValue(k) >= 2 && KindValue(k) <= 10; }
+inline bool IsRunKind(TypeAniRun k) {
+  return KindValue(k) >= 2 && KindValue(k) <= 10;
+}
 // jumpNormal … jumpSkisMagnetPower (12–19).
-inline bool IsJumpKind(TypeAniRun k) { return KindValue(k) >= 12 && KindValue(k) <= 19; }
+inline bool IsJumpKind(TypeAniRun k) {
+  return KindValue(k) >= 12 && KindValue(k) <= 19;
+}
 // Jump and fall kinds (12–26): a return to the run clip waits for the landing.
-inline bool IsJumpOrFallKind(TypeAniRun k) { return KindValue(k) >= 12 && KindValue(k) <= 26; }
+inline bool IsJumpOrFallKind(TypeAniRun k) {
+  return KindValue(k) >= 12 && KindValue(k) <= 26;
+}
 
 // The five queries over kinds, with the item flags they depend on.
 struct KindQueries {

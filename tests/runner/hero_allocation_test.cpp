@@ -1,7 +1,7 @@
 // The runner's per-frame step, its moves and its landing allocate nothing
 // once the clips have been played once.
-#include "tests/support/counting_allocator.h"
 #include "tests/runner/hero_fixture.h"
+#include "tests/support/counting_allocator.h"
 
 namespace md::test {
 namespace {

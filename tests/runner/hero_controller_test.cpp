@@ -128,8 +128,8 @@ TEST_F(HeroTest, AJumpClearsALowBarrierAndLandsWithinTheTunedAirTime) {
 }
 
 TEST_F(HeroTest, ARollHalvesTheBoxAndPassesUnderAHighBarrier) {
-  GameObject* high = Barrier("High", {0, 1.9f, 8}, {3.8f, 1.2f, 0.4f}, TypeBarrier::normal,
-                             TypeFalling::front);
+  GameObject* high =
+      Barrier("High", {0, 1.9f, 8}, {3.8f, 1.2f, 0.4f}, TypeBarrier::normal, TypeFalling::front);
   hero->MoveDown(true);
   GameObject* box = hero->myCollider.Get();
   EXPECT_FLOAT_EQ(box->GetTransform().LocalScale().y, 0.9f);
@@ -200,8 +200,8 @@ TEST_F(HeroTest, AHeadOnHitCrashesAndTheSlideBackCannotCrashASecondTime) {
   EXPECT_EQ(hero->counters.stumbles, 1);
   EXPECT_TRUE(hero->listCollCheck.empty()) << "the stumble's list ends with it";
   Modules::distanceEnemy = 2;
-  GameObject* front = Barrier("Front", {0, 0, 3}, {3.6f, 2.2f, 1}, TypeBarrier::alwaysFall,
-                              TypeFalling::front);
+  GameObject* front =
+      Barrier("Front", {0, 0, 3}, {3.6f, 2.2f, 1}, TypeBarrier::alwaysFall, TypeFalling::front);
   while (Modules::statusGame == StatusGame::play && front->GetTransform().Position().z > -2) {
     front->GetTransform().Translate({0, 0, -0.5f});
     Frames(1);
@@ -218,7 +218,8 @@ TEST_F(HeroTest, AHeadOnHitCrashesAndTheSlideBackCannotCrashASecondTime) {
 
 TEST_F(HeroTest, TheHoverboardTakesOneHitOnce) {
   Modules::useSkis = true;
-  GameObject* a = Barrier("A", {0, 0, 2}, {3.6f, 2.2f, 1}, TypeBarrier::alwaysFall, TypeFalling::front);
+  GameObject* a =
+      Barrier("A", {0, 0, 2}, {3.6f, 2.2f, 1}, TypeBarrier::alwaysFall, TypeFalling::front);
   a->GetComponent<BarrierInformation>()->neverDestroy = true;  // stays to hit again
   Modules::distanceEnemy = 1;
   for (int i = 0; i < 6; ++i) {
@@ -244,9 +245,12 @@ TEST_F(HeroTest, TheReturnToTheRunClip) {
   hero->MoveLeft(true);
   hero->MoveRight(true);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::moveNormalLeft);
-  Until([&] { return hero->numberLaneOld == 0 && Pos().x == 0 && hero->doneMoveLeftRight &&
-                     hero->counters.laneChanges == 2; },
-        120);
+  Until(
+      [&] {
+        return hero->numberLaneOld == 0 && Pos().x == 0 && hero->doneMoveLeftRight &&
+               hero->counters.laneChanges == 2;
+      },
+      120);
   Until([&] { return hero->mesAniRunNow == TypeAniRun::runNormal; }, 60);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runNormal);
   EXPECT_EQ(hero->counters.laneChanges, 2);

@@ -139,8 +139,7 @@ struct HeroTest : ::testing::Test {
   Vec3 Pos() const { return runner->GetTransform().Position(); }
 
   // A barrier box, its record on the same object.
-  GameObject* Barrier(const char* name, Vec3 at, Vec3 size, TypeBarrier type,
-                      TypeFalling falling) {
+  GameObject* Barrier(const char* name, Vec3 at, Vec3 size, TypeBarrier type, TypeFalling falling) {
     GameObject* o = engine.CreateObject(name);
     o->SetLayer(engine.Layers().Find("KVT-Barrier"));
     o->GetTransform().SetPosition(at);

@@ -143,9 +143,12 @@ TEST(AniSpeed, TheClipTableAtTheDefaultBaseSpeed) {
     float speedMore, speedAdd, maxSpeed, expected;
   };
   const Case cases[] = {
-      {"every run clip", 1, 0, 1.75f, 1.75f},     {"a normal jump", 1.75f, 0, -1, 5.25f},
-      {"a sneaker jump", 2, 0, -1, 6},            {"a side move", 0.75f, 0, -1, 2.25f},
-      {"the stopped idle", 1, 0, 1, 1},           {"a crash", 1, 0, -1, 3},
+      {"every run clip", 1, 0, 1.75f, 1.75f},
+      {"a normal jump", 1.75f, 0, -1, 5.25f},
+      {"a sneaker jump", 2, 0, -1, 6},
+      {"a side move", 0.75f, 0, -1, 2.25f},
+      {"the stopped idle", 1, 0, 1, 1},
+      {"a crash", 1, 0, -1, 3},
       {"a run with extra speed", 1, 0.5f, 5, 3.5f},
   };
   for (const Case& c : cases)
@@ -164,8 +167,8 @@ TEST(RunnerMotion, StepsStopOnTheTargetAndTheWorldBoxIsStrict) {
     Vec3 p;
     bool out;
   };
-  const Case cases[] = {{{10, 0, 0}, false},   {{10.01f, 0, 0}, true}, {{-10, 0, 0}, false},
-                        {{-10.01f, 0, 0}, true}, {{0, -50, 0}, false}, {{0, -50.01f, 0}, true}};
+  const Case cases[] = {{{10, 0, 0}, false},     {{10.01f, 0, 0}, true}, {{-10, 0, 0}, false},
+                        {{-10.01f, 0, 0}, true}, {{0, -50, 0}, false},   {{0, -50.01f, 0}, true}};
   for (const Case& c : cases) EXPECT_EQ(OutOfWorld(c.p), c.out) << c.p.x << " " << c.p.y;
   EXPECT_GT(FlightFollowTime(0.02f, 0), 0) << "a flight from the ground still follows";
   EXPECT_GT(FlightFollowTime(0.02f, -3), 0) << "and from below it";
