@@ -95,7 +95,7 @@ void HeroController::OnContactBegin(const Contact& contact) {
       }
       ColliderObjectSlowSpeed();
       GetCollWhenBack();
-      if (!doneBackHero || Modules::statusGame != StatusGame::play) break;
+      if (!doneBackHero) break;
       stumbling_ = true;
       BackHero(1);
       doneMoveLeftRight = stopMoveLeftRight = true;
@@ -184,7 +184,7 @@ void HeroController::ColliderObjectSlowSpeed() {
   --Modules::distanceEnemy;
   if (Modules::distanceEnemy <= 0) {
     if (Modules::useSkis) {
-      Modules::useSkis = false;  // the board's panel closing ends it
+      EndHoverboard();
       Modules::distanceEnemy = 2;
       statusHero = StatusHero::run;
     } else {
@@ -311,8 +311,15 @@ void HeroController::RebornSkis() {
       }
     }
   }
+  EndHoverboard();
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
+}
+
+void HeroController::EndHoverboard() {
+  // The HUD's item panel that shows the board ends it when it closes; with no
+  // item panels on the HUD there is nothing to wait for.
+  if (!Modules::containMesItems.Get()) Modules::useSkis = false;
 }
 
 void HeroController::ShowBoxSaveMe() {

@@ -149,6 +149,8 @@ class HeroController : public HeroModel, public CameraFollowed {
   void HandleBackHero(float timeMore);
   void GetCollWhenBack();
   void RebornSkis();
+  // Closes the hoverboard the way its HUD panel does (see the definition).
+  void EndHoverboard();
   void ShowBoxSaveMe();
   void SetBackObjectFollow();
   // The bonus road's end (the bonus-road sequence builds on it): a crash or a

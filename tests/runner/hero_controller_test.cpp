@@ -217,6 +217,13 @@ TEST_F(HeroTest, AHeadOnHitCrashesAndTheSlideBackCannotCrashASecondTime) {
 }
 
 TEST_F(HeroTest, TheHoverboardTakesOneHitOnce) {
+  // Without item panels on the HUD the hit ends the board at once.
+  Modules::useSkis = true;
+  hero->RebornSkis();
+  EXPECT_FALSE(Modules::useSkis);
+  Frames(1);
+  // With them, the board lasts until its panel closes.
+  Modules::containMesItems = engine.CreateObject("Items");
   Modules::useSkis = true;
   GameObject* a =
       Barrier("A", {0, 0, 2}, {3.6f, 2.2f, 1}, TypeBarrier::alwaysFall, TypeFalling::front);

@@ -51,6 +51,7 @@ struct SavedRecord {
     Modules::speedSlowCollider = speedSlowCollider;
     Modules::speedGame = speedGame;
     Modules::mainCharacter = nullptr;
+    Modules::containMesItems = nullptr;
     Modules::engine = nullptr;
   }
 };
