@@ -324,3 +324,97 @@ TEST(CreateHeroUse, TheSavedCharacterRunsWithABody) {
 
 }  // namespace
 }  // namespace md
+
+namespace md {
+namespace {
+
+using test::HeroTest;
+
+TEST_F(HeroTest, TheTutorialAdvancesOnlyInItsOrder) {
+  Modules::gameGuide = "YES";
+  Modules::stepGuide = 0;
+  GameObject* panel = engine.CreateObject("PanelGameGuide");
+  engine.CreateObject("TextGuide", panel);
+  GameObject* arrow = engine.CreateObject("ArrowGuide", panel);
+  Modules::panelGameGuide = panel;
+  struct Step {
+    const char* move;
+    int stepAfter;
+    float arrowZ;  // -1: hidden
+  };
+  const Step steps[] = {{"right", 0, 0},  {"left", 1, 180}, {"up", 1, 180}, {"right", 2, 270},
+                        {"down", 2, 270}, {"up", 3, 90},    {"down", 4, -1}};
+  for (const Step& s : steps) {
+    const std::string move = s.move;
+    if (move == "left") hero->MoveLeft(true);
+    if (move == "right") hero->MoveRight(true);
+    if (move == "up") hero->MoveUp(true);
+    if (move == "down") hero->MoveDown(true);
+    EXPECT_EQ(Modules::stepGuide, s.stepAfter) << "after " << s.move;
+    if (s.arrowZ < 0)
+      EXPECT_FALSE(arrow->ActiveSelf());
+    else
+      EXPECT_NEAR(arrow->GetTransform().LocalEulerAngles().z, s.arrowZ, 1e-3f) << s.move;
+    // Every move is carried out, in order or not.
+    Until([&] { return hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown; }, 120);
+    Frames(5);
+  }
+  Modules::panelGameGuide = nullptr;
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+using test::HeroTest;
+
+TEST_F(HeroTest, TheCeilingProbeRefusesTheHoverbikeUnderARoof) {
+  struct Case {
+    const char* what;
+    const char* layer;  // of the box above, or null for none
+    bool before, after;
+  };
+  const Case cases[] = {{"open sky", nullptr, false, true},
+                        {"a tunnel roof", "KVT-Barrier", true, false},
+                        {"scenery on the default layer", "Default", false, false}};
+  for (const Case& c : cases) {
+    GameObject* roof = nullptr;
+    if (c.layer) {
+      roof = engine.CreateObject("Roof");
+      roof->SetLayer(engine.Layers().Find(c.layer));
+      roof->GetTransform().SetPosition({0, 6, 0});
+      roof->AddComponent<BoxCollider>()->size = {20, 1, 20};
+      physics.SyncTransforms();
+    }
+    Modules::allowUseHoverbike = c.before;
+    hero->CheckCeintBlock();
+    EXPECT_EQ(Modules::allowUseHoverbike, c.after) << c.what;
+    if (roof) engine.Destroy(roof);
+    Frames(1);
+  }
+}
+
+TEST_F(HeroTest, RunningOffTheEndOfARoofFallsAndLands) {
+  // A roof 6 high the runner stands on, scrolling away under it: more than
+  // 5.5 below the probe there is no ground near, so this is a fall.
+  GameObject* roof =
+      Barrier("Roof", {0, 0, 0}, {3.6f, 6, 6}, TypeBarrier::neverFall, TypeFalling::front);
+  runner->GetTransform().SetPosition({0, 6.05f, 0});
+  Frames(20);
+  ASSERT_NEAR(Pos().y, 6, 0.05f) << "standing on the roof";
+  while (roof->GetTransform().Position().z > -8) {
+    roof->GetTransform().Translate({0, 0, -0.3f});
+    Frames(1);
+  }
+  Until([&] { return hero->counters.landings > 0; }, 120);
+  EXPECT_EQ(hero->counters.landings, 1) << "fell and landed on the road";
+  EXPECT_NEAR(Pos().y, 0, 0.05f);
+  EXPECT_EQ(hero->statusHero, StatusHero::run);
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(hero->counters.jumps, 0) << "a fall is not a jump";
+}
+
+}  // namespace
+}  // namespace md
