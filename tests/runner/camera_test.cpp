@@ -50,10 +50,10 @@ TEST(TunnelOffsetY, TheHigherUnderARoofTheLowerTheCamera) {
   };
   // Offset 7, the rule covers 15 above the ground, divisor 2.5.
   const Case cases[] = {
-      {5, -1, 7 - 2.4f},         // on the normal road, 6 above it: 2.4 lower
-      {-1, -1, 7},               // on the ground: no change
-      {13.9f, -1, 7 - 5.96f},    // just inside the covered height
-      {14, -1, 7},               // at the top of it: left alone
+      {5, -1, 7 - 2.4f},       // on the normal road, 6 above it: 2.4 lower
+      {-1, -1, 7},             // on the ground: no change
+      {13.9f, -1, 7 - 5.96f},  // just inside the covered height
+      {14, -1, 7},             // at the top of it: left alone
       {-18, -20.7f, 7 - 1.08f},  // an underground road has its own ground
   };
   for (const Case& c : cases)
@@ -124,8 +124,7 @@ TEST_F(CameraTest, TheFollowWaitsForTheIntroToReachTheRunningView) {
                  {"name": "CameraMenuRun"}],
       "transitions": [{"from": "CameraMenu", "to": "CameraMove", "trigger": "TriPlay"},
                       {"from": "CameraMove", "to": "CameraMenuRun", "exitTime": 1}]}}})",
-                             &error))
-      << error;
+                             &error)) << error;
   ASSERT_TRUE(library.FinishControllers(&error)) << error;
   GameObject* withIntro = engine.CreateObject("IntroCamera");
   auto* animator = withIntro->AddComponent<Animator>();
