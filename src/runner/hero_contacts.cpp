@@ -138,6 +138,18 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   mesStartJump = false;
   doneJumpHero = true;
   SetBackObjectFollow();
+  // A head-on hit into a barrier taller than the runner is pushed out along
+  // the smaller overlap, which can be downward into the road; the crash
+  // keeps the runner at the height it ran at (the fall is its clip's).
+  if (body_) {
+    Vec3 p = Position();
+    const float before = body_->PreviousPosition().y;
+    if (p.y < before) {
+      p.y = before;
+      SetPosition(p);
+    }
+    body_->SetVelocity({});
+  }
   if (doneBackHero) {
     BackHero(1);
     doneMoveLeftRight = stopMoveLeftRight = true;

@@ -208,9 +208,11 @@ TEST_F(HeroTest, AHeadOnHitCrashesAndTheSlideBackCannotCrashASecondTime) {
   }
   EXPECT_EQ(Modules::statusGame, StatusGame::over);
   EXPECT_TRUE(hero->IsCallPending("ShowBoxSaveMe"));
+  EXPECT_NEAR(Pos().y, 0, 0.05f) << "not pushed down into the road by the taller block";
   EXPECT_EQ(hero->statusHero, StatusHero::fallA);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::dieFront);
   Frames(60);
+  EXPECT_GT(Pos().y, -0.05f) << "and it stays on the road";
   EXPECT_EQ(hero->counters.crashes.size(), 1u);
   EXPECT_EQ(hero->counters.crashes["front"], 1) << "one crash, not a second from the slide";
   EXPECT_EQ(hero->counters.crash, "front");
