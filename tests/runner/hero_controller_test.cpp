@@ -420,3 +420,38 @@ TEST_F(HeroTest, RunningOffTheEndOfARoofFallsAndLands) {
 
 }  // namespace
 }  // namespace md
+
+namespace md {
+namespace {
+
+using test::HeroTest;
+
+// A ramp onto a train, scrolled into the runner at the start speed. The
+// ramp's top must meet the roof: its slope (11.5 long, 0.5 thick, turned
+// 22.1 degrees) is raised so its upper face ends at the roof's 5.25.
+TEST_F(HeroTest, ARunUpARampEndsOnTheTrainsRoof) {
+  GameObject* ramp = engine.CreateObject("Ramp");
+  ramp->SetLayer(engine.Layers().Find("KVT-Barrier"));
+  ramp->GetTransform().SetPosition({0, 0, 12});
+  GameObject* slope = engine.CreateObject("Slope", ramp);
+  slope->SetLayer(engine.Layers().Find("KVT-Barrier"));
+  slope->GetTransform().SetLocalPosition({0, 2.86f, 0});
+  slope->GetTransform().SetLocalEulerAngles({-22.1f, 0, 0});
+  auto* box = slope->AddComponent<BoxCollider>();
+  box->size = {3.6f, 0.5f, 11.5f};
+  auto* record = slope->AddComponent<BarrierInformation>();
+  record->typeBarrier = TypeBarrier::neverFall;
+  GameObject* train = Barrier("Train", {0, 0, 12 + 5.3f + 9.3f}, {3.6f, 5, 18.4f},
+                              TypeBarrier::normal, TypeFalling::policeCatch);
+  train->GetComponent<BoxCollider>()->center = {0, 2.75f, 0};  // as the segments author it
+  // Until the middle of the train is under the runner.
+  while (train->GetTransform().Position().z > 0 && Modules::statusGame == StatusGame::play) {
+    for (GameObject* o : {ramp, train}) o->GetTransform().Translate({0, 0, -18.7f / 60});
+    Frames(1);
+  }
+  EXPECT_EQ(Modules::statusGame, StatusGame::play) << "climbed without a crash";
+  EXPECT_NEAR(Pos().y, 5.25f, 0.05f) << "on the roof";
+}
+
+}  // namespace
+}  // namespace md
