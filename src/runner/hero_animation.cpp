@@ -70,8 +70,6 @@ void HeroController::ReturnRunBasic() {
 void HeroController::SetReturnRunBasic(bool autoReturn) {
   if (ResetDown(true, true) || overBonusRoad) return;
   if (autoReturn && !CheckAniAllowReturnRun()) return;
-  const bool hoverboard =
-      typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet;
   if (mesAniRunNow == TypeAniRun::callSkis) {
     const TypeAniRun style =
         typeAniRun == TypeAniRun::runSkisMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
@@ -82,7 +80,8 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
   }
   if (const AnimationClipRef* clip = RunClipOf(typeAniRun))
     CallAniNew(*clip, typeAniRun, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
-  (void)hoverboard;
+  // A board hidden during a flight comes back here once the power-ups keep
+  // one (skisHide).
   statusHero = StatusHero::run;
   AutoControlLast();
 }

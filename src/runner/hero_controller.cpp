@@ -299,9 +299,6 @@ void HeroController::RemoveGuide() {
 
 // ---- Helpers ------------------------------------------------------------------------------------
 
-bool HeroController::Flying() const {
-  return FlightActive();
-}
 
 bool HeroController::Playing() const {
   ClipPlayer* player = aniHero.Get();

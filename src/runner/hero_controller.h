@@ -174,7 +174,6 @@ class HeroController : public HeroModel, public CameraFollowed {
 
  private:
   void ReadInput();
-  bool Flying() const;
   bool Playing() const;  // the clip player is playing a clip
   Vec3 Position() const;
   void SetPosition(Vec3 p);
