@@ -1052,6 +1052,31 @@ HERO_LISTS = {
 }
 
 
+# The runner's tuning, the same for every character (the component defaults
+# are not meant to be played). Why each value: assets/scenes/README.md,
+# "The runner".
+RUNNER_TUNING = {
+    "numSpeedAni": 3, "numSpeedAct": 2, "moveLeftRight": 5,
+    "speedMoveLeftRight": 16, "speedMoveBack": 8,
+    "jumpNormalHeight": 2.5, "speedJumpNormal": 4.5,
+    "jumpPowerHeight": 4.5, "speedJumpPower": 6,
+    "jumpRocketHeight": 20, "speedJumpRocket": 8,
+    "jumpJumperHeight": 20, "speedJumpJumper": 8,
+    "jumpCableHeight": 20, "speedJumpCable": 8,
+    "jumpBonusHeight": 10, "speedJumpBonus": 6,
+    "timeFallNormal": 0.2, "timeFallPower": 0.3, "timeFallJumper": 1.2,
+    "pointCheckRay": "PointCheckRay", "pointShowHero": "PointShowHero", "myCollider": "MyCollider",
+}
+# The shadow lies on the road and on what the runner can stand on (roofs,
+# trains: the barrier layer), never on the runner's own box or a trigger:
+# the bits of "KVT-Terrain" (1) and "KVT-Barrier" (2) in the layer table.
+SHADOW_GROUND = (1 << 1) | (1 << 2)
+# The runner's box: 0.9 wide, 1.8 tall, 0.8 deep, standing on the origin;
+# a roll halves its height to 0.9, under a high barrier's 1.9.
+RUNNER_COLLIDER = {"name": "MyCollider", "position": [0, 0.9, 0], "scale": [0.9, 1.8, 0.8], "layer": "KVT-Hero",
+                   "components": [{"type": "BoxCollider", "center": [0, 0, 0], "size": [1, 1, 1]}]}
+
+
 def main():
     for sub in ("characters/models", "templates/characters", "templates/hoverboards"):
         shutil.rmtree(os.path.join(ASSETS, sub), ignore_errors=True)
@@ -1067,7 +1092,7 @@ def main():
     for code, f, shown, body_code, price, look, action, idle in CHARACTERS:
         write_body_models(f, look())
         write("templates/characters/bodies/%s.json" % f, body_template(f, shown, "hero", ""))
-        hero = {"type": "HeroModel", "idHero": code, "codeBody": body_code, "costHero": price,
+        hero = {"type": "HeroController", "idHero": code, "codeBody": body_code, "costHero": price,
                 "noteHero": int(code) - 1, "aniHero": ".", "listObjectHide": [BACK_BOARD_PATH],
                 "modelIdelStun": {"template": "characters/poses/%s_stun" % f},
                 "modelIdelWin": {"template": "characters/poses/%s_win" % f},
@@ -1077,12 +1102,14 @@ def main():
             hero[field] = clip_ref(c)
         for field, cs in HERO_LISTS.items():
             hero[field] = [clip_ref(c) for c in cs]
+        hero.update(RUNNER_TUNING)
         write("templates/characters/%s.json" % f, {
             "template": "characters/bodies/" + f, "name": shown,
             "components": [hero, {"type": "CheckUseSkis", "boneControllSkis": "Board",
                                   "meshShowSkis": BACK_BOARD_PATH},
                            {"type": "ShadowFixed", "fakeShadow": {"template": "characters/shadow"},
-                            "pointRaycast": "PointCheckRay"}]})
+                            "pointRaycast": "PointCheckRay", "colliderAllow": SHADOW_GROUND}],
+            "children": [RUNNER_COLLIDER]})
         for pose in ("stun", "win", "lose"):
             write("templates/characters/poses/%s_%s.json" % (f, pose), {
                 "template": "characters/bodies/" + f, "name": "%s %s" % (shown, pose),

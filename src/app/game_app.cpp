@@ -22,6 +22,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
 #include "runner/gallery_clip.h"
+#include "runner/hero_controller.h"
 #include "runner/hero_model.h"
 #include "state/load_data_game.h"
 #include "state/modules.h"
@@ -125,6 +126,7 @@ bool GameApp::SetUp(std::string* error) {
     finished_ = true;
     return true;
   }
+  if (options_.autoplay) autopilot_ = std::make_unique<Autopilot>(options_.autoplaySkill);
   return LoadAssets(error) && StartUp(error);
 }
 
@@ -218,6 +220,7 @@ void GameApp::Loop() {
   while (!options_.frames || frame < *options_.frames) {
     if (window && services_.ui) services_.ui->SetScreenSize(window->Width(), window->Height());
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
+    if (autopilot_) autopilot_->BeforeFrame(*engine_);
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     if (window) {
@@ -284,6 +287,18 @@ void GameApp::ReportTrack(RunReport& r) const {
   run.counters["segmentsLaid"] = track->segmentsLaid;
   run.counters["fellThroughRoad"] = track->fellThroughRoad;
   run.topSpeedGame = track->topSpeedGame;
+  if (GameObject* runner = Modules::mainCharacter.Get())
+    if (const auto* hero = runner->GetComponent<HeroController>()) {
+      const HeroCounters& c = hero->counters;
+      run.counters["laneChanges"] = c.laneChanges;
+      run.counters["jumps"] = c.jumps;
+      run.counters["rolls"] = c.rolls;
+      run.counters["stumbles"] = c.stumbles;
+      run.counters["landings"] = c.landings;
+      run.crashes = c.crashes;
+      run.crash = c.crash;
+      run.endReason = c.endReason;
+    }
   r.runs.push_back(run);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/online_servers.h"
 #include "app/options.h"
 #include "app/platform_services.h"
@@ -48,6 +49,7 @@ class GameApp {
   PlatformServices services_;
   std::unique_ptr<ScoreClient> scoreClient_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Autopilot> autopilot_;  // --autoplay
   std::optional<ReportTotals> totalsLoaded_;
   TrackContent trackContent_;
   ReportTrackPoint trackLoaded_;  // as the save store held it

@@ -6,8 +6,10 @@
 #include "runner/camera_controller.h"
 #include "runner/change_mesh_hoverboard.h"
 #include "runner/check_use_skis.h"
+#include "runner/create_hero_use.h"
 #include "runner/curved_controller.h"
 #include "runner/gallery_clip.h"
+#include "runner/hero_controller.h"
 #include "runner/hero_model.h"
 #include "runner/play_sparks_skis.h"
 #include "runner/shadow_fixed.h"
@@ -17,6 +19,8 @@ namespace md {
 
 void RegisterRunnerDressingTypes(TypeRegistry& types) {
   types.Register<HeroModel>();
+  types.Register<HeroController>();
+  types.Register<CreateHeroUse>();
   types.Register<EnemyModel>();
   types.Register<SkisController>();
   types.Register<CheckUseSkis>();

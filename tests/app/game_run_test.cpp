@@ -32,7 +32,8 @@ TEST_F(GameRun, SixHundredHeadlessFramesReportFiveHundredSteps) {
 
 TEST_F(GameRun, ATrackScenarioRunsOnThatNormalSceneAndReportsTheTrack) {
   fs::path report = dir / "r.json";
-  ASSERT_EQ(Run("--no-render --frames 600 --seed 2 --scenario track:1 --data-dir " + (dir / "data").string() +
+  // The bot keeps the runner alive so the road goes on scrolling.
+  ASSERT_EQ(Run("--no-render --frames 600 --seed 2 --autoplay --scenario track:1 --data-dir " + (dir / "data").string() +
                 " --report " + report.string()),
             0)
       << Output();

@@ -15,6 +15,7 @@
 #include "collection/collection_types.h"
 #include "platform/animation/animation_library.h"
 #include "platform/animation/animation_types.h"
+#include "platform/physics/physics_world.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/model.h"
@@ -64,6 +65,7 @@ struct ContentFixture : ::testing::Test {
     auto l = std::make_unique<Loaded>();
     Engine& engine = l->engine;
     RegisterAnimationTypes(engine.Types());
+    RegisterPhysicsTypes(engine.Types());  // the runner's box
     RegisterRunnerDressingTypes(engine.Types());
     RegisterCollectionTypes(engine.Types());
     RegisterRenderTypes(engine.Types());

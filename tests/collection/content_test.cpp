@@ -82,7 +82,7 @@ TEST_F(ContentFixture, ACharacterWithoutARequiredClipIsRefusedByNameAndSlot) {
         Case{"aniRunSkisMagnet", false}, Case{"aniDownNormal", true}}) {
     nlohmann::json broken = original;
     nlohmann::json& hero = broken["components"][0];
-    ASSERT_EQ(hero["type"], "HeroModel");
+    ASSERT_EQ(hero["type"], "HeroController");
     if (c.emptyList)
       hero[c.slot] = nlohmann::json::array();
     else

@@ -1,0 +1,65 @@
+// The bot: what it does about a barrier, and a whole headless minute of it.
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/autopilot.h"
+#include "tests/app/game_run_fixture.h"
+
+namespace md::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Autopilot, WhatItDoesAboutABarrierInItsLane) {
+  struct Case {
+    const char* what;
+    float bottom, top;
+    bool slowsOnly, ramp;
+    AutopilotAction expected;
+  };
+  const Case cases[] = {
+      {"a low barrier", 0, 1.2f, false, false, AutopilotAction::kJump},
+      {"a high barrier to roll under", 1.9f, 3.1f, false, false, AutopilotAction::kRoll},
+      {"a block", 0, 2.2f, false, false, AutopilotAction::kDodge},
+      {"a train", 0, 5, false, false, AutopilotAction::kDodge},
+      {"cones that only slow", 0, 0.9f, true, false, AutopilotAction::kJump},
+      {"a ramp, run up", 0, 4.3f, false, true, AutopilotAction::kNone},
+      {"the roof it stands on", -5, 0, false, false, AutopilotAction::kNone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ActionFor(c.bottom, c.top, c.slowsOnly, c.ramp), c.expected) << c.what;
+}
+
+TEST_F(GameRun, TheBotRunsAMinuteOfRoadAndDoingNothingCrashes) {
+  struct Case {
+    const char* skill;
+    bool crashes;
+  };
+  for (const Case c : {Case{"1", false}, Case{"0", true}}) {
+    fs::path report = dir / (std::string("r") + c.skill + ".json");
+    ASSERT_EQ(Run(std::string("--headless --no-render --autoplay --autoplay-skill ") + c.skill +
+                  " --seed 1 --frames 3600 --data-dir " + (dir / c.skill).string() + " --report " +
+                  report.string()),
+              0)
+        << Output();
+    std::ifstream in(report);
+    const auto run = nlohmann::json::parse(in)["runs"][0];
+    const auto& counters = run["counters"];
+    EXPECT_EQ(counters["fellThroughRoad"], 0) << c.skill;
+    if (c.crashes) {
+      EXPECT_EQ(run["endReason"], "crash");
+      EXPECT_NE(run["crash"], "none");
+      EXPECT_EQ(counters["laneChanges"], 0) << "skill 0 does nothing";
+    } else {
+      EXPECT_EQ(run["endReason"], "running");
+      EXPECT_GT(counters["laneChanges"].get<int>(), 0);
+      EXPECT_GT(counters["jumps"].get<int>(), 0);
+      EXPECT_GT(counters["rolls"].get<int>(), 0);
+      EXPECT_EQ(counters["landings"], counters["jumps"]) << "every jump came down";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace md::test
