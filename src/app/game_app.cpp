@@ -25,6 +25,7 @@
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "world/terrain_controller.h"
+#include "world/world_counters.h"
 
 #ifndef MD_ASSET_DIR
 #define MD_ASSET_DIR "assets"
@@ -270,6 +271,9 @@ void GameApp::ReportTrack(RunReport& r) const {
   run.distance = track->distanceRun;
   run.counters["segmentsLaid"] = track->segmentsLaid;
   run.counters["fellThroughRoad"] = track->fellThroughRoad;
+  run.counters["barriersArmed"] = WorldCounters::barriersArmed;
+  run.counters["hornsSounded"] = WorldCounters::hornsSounded;
+  run.counters["pickupKindsShown"] = WorldCounters::PickupKindsShown();
   run.topSpeedGame = track->topSpeedGame;
   r.runs.push_back(run);
 }

@@ -10,6 +10,7 @@
 #include "state/modules.h"
 #include "state/score_rounding.h"
 #include "world/terrain_information.h"
+#include "world/world_counters.h"
 
 namespace md {
 
@@ -251,6 +252,7 @@ void TerrainController::ResetTerrain() {
   ClearTrack();
   segmentsLaid = 0;
   fellThroughRoad = 0;
+  WorldCounters::Reset();
   topSpeedGame = Modules::speedGame;
   distanceRun = 0;
   lastScoreShown_ = -1;

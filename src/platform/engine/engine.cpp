@@ -113,9 +113,14 @@ bool Engine::LoadScene(std::string_view name) {
 // ---- Activation and hooks -------------------------------------------------
 
 void Engine::Activate(GameObject& root) {
-  std::vector<GameObject*> changed;
+  if (activateDepth_ == activateScratch_.size())
+    activateScratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+  std::vector<GameObject*>& changed = *activateScratch_[activateDepth_];
+  changed.clear();
   root.RefreshActiveInHierarchy(changed);
+  ++activateDepth_;
   if (!changed.empty()) RunActivationHooks(changed);
+  --activateDepth_;
 }
 
 void Engine::RunActivationHooks(const std::vector<GameObject*>& changed) {

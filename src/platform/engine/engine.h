@@ -245,6 +245,10 @@ class Engine {
   std::vector<GameObject*> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<Component>> retiredComponents_;
+  // Scratch of Activate, one per nesting level (activation hooks may activate
+  // other objects), kept so switching objects on and off allocates nothing.
+  std::vector<std::unique_ptr<std::vector<GameObject*>>> activateScratch_;
+  size_t activateDepth_ = 0;
   std::string sceneName_;
   std::string pendingScene_;
   uint32_t copyEpoch_ = 0;
