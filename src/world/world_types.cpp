@@ -4,6 +4,9 @@
 #include "world/barrier_controller.h"
 #include "runner/barrier_information.h"
 #include "world/create_pool_terrains.h"
+#include "world/high_items_controller.h"
+#include "world/magnet_controller.h"
+#include "world/play_particle.h"
 #include "runner/item_information.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
@@ -17,6 +20,11 @@ void RegisterWorldTypes(TypeRegistry& types) {
   types.Register<BarrierInformation>();
   types.Register<BarrierController>();
   types.Register<ItemInformation>();
+  types.Register<HighItemsController>();
+  types.Register<MagnetController>();
+  types.Register<MoveToMagnet>();
+  types.Register<PlayParticle>();
+  types.Register<DestroyParticle>();
 }
 
 }  // namespace md
