@@ -58,6 +58,8 @@ void TerrainController::Describe(TypeBuilder<TerrainController>& t) {
       .Field("distanEffect", &TerrainController::distanEffect)
       .Field("speedEffect", &TerrainController::speedEffect)
       .Field("pointBySpeed", &TerrainController::pointBySpeed)
+      .Field("effectAvatar", &TerrainController::effectAvatar)
+      .Field("containEffectAvatar", &TerrainController::containEffectAvatar)
       .Field("startRunOnStart", &TerrainController::startRunOnStart)
       .Operation("UpdateSpeedMap", &TerrainController::UpdateSpeedMap)
       .Operation("UpdateSpeedBack", &TerrainController::UpdateSpeedBack)
@@ -451,6 +453,8 @@ float TerrainController::ScrollAndRecycle() {
 void TerrainController::ScoreStep(float step) {
   if (Tutorial() || runFront < 0) return;
   Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
+  if (GameObject* panel = Modules::panelHighScoreNow.Get(); panel && panel->ActiveInHierarchy())
+    UpdateRivalIndicator();
   int64_t shown = RoundHalfToEven(Modules::scorePlayer);
   if (shown == lastScoreShown_) return;
   lastScoreShown_ = shown;
