@@ -7,6 +7,7 @@
 #include "world/high_items_controller.h"
 #include "world/magnet_controller.h"
 #include "world/play_particle.h"
+#include "world/scenery_effects.h"
 #include "runner/item_information.h"
 #include "world/terrain_controller.h"
 #include "world/terrain_information.h"
@@ -25,6 +26,17 @@ void RegisterWorldTypes(TypeRegistry& types) {
   types.Register<MoveToMagnet>();
   types.Register<PlayParticle>();
   types.Register<DestroyParticle>();
+  types.Register<BonusRoadDown>();
+  types.Register<ChangeHeightFog>();
+  types.Register<ChangeLightFence>();
+  types.Register<RotateSkyBox>();
+  types.Register<RotateZModels>();
+  types.Register<RotateQuads>();
+  types.Register<RotateParticleSpeed>();
+  types.Register<EffectUpScore>();
+  types.Register<DisableMe>();
+  types.Register<AutoDisableMe>();
+  types.Register<PlayAudioOnEnable>();
 }
 
 }  // namespace md
