@@ -208,6 +208,7 @@ void GameApp::Loop() {
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
     engine_->RunFrame(NextFrameTicks());
     ++frame;
+    if (frame == 1 && bonusScenario_) StartBonusScenario();
     if (window) {
       engine_->Render();
       ++renderedFrames_;
@@ -227,16 +228,20 @@ void GameApp::Loop() {
 }
 
 // --scenario track:N: the run starts on normal scene N from its first code,
-// out of the tutorial, for this run only (nothing is saved).
+// out of the tutorial, for this run only (nothing is saved); on a bonus scene
+// N the run starts and drops straight into the bonus road.
 bool GameApp::ApplyTrackScenario(std::string* error) {
   constexpr std::string_view kPrefix = "track:";
   const std::string& name = options_.scenario;
   if (name.compare(0, kPrefix.size(), kPrefix) != 0) return true;
   std::string number = name.substr(kPrefix.size());
   const std::vector<int>& normal = trackContent_.normalScenes;
+  const std::vector<int>& bonus = trackContent_.bonusScenes;
   int scene = -1;
   if (!number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos)
     scene = std::stoi(number);
+  bonusScenario_ = std::find(bonus.begin(), bonus.end(), scene) != bonus.end();
+  if (bonusScenario_) scene = normal.empty() ? 0 : normal.front();
   if (std::find(normal.begin(), normal.end(), scene) == normal.end()) {
     std::string list;
     for (int s : normal) list += (list.empty() ? "" : ", ") + std::to_string(s);
@@ -250,6 +255,15 @@ bool GameApp::ApplyTrackScenario(std::string* error) {
   Modules::listCodeTerrain.clear();
   Modules::gameGuide = "NO";
   return true;
+}
+
+void GameApp::StartBonusScenario() {
+  for (GameObject* root : engine_->Roots())
+    if (auto* track = root->GetComponentInChildren<TerrainController>(false)) {
+      Modules::useBonus = true;
+      track->SetBonusScene();
+      return;
+    }
 }
 
 // The track point as loaded and, when the run saved a new one, as saved; the

@@ -33,6 +33,7 @@ class GameApp {
   RunReport BuildReport() const;
   std::string StartScene() const;
   bool ApplyTrackScenario(std::string* error);
+  void StartBonusScenario();
   void ReportTrack(RunReport& r) const;
 
   Options options_;
@@ -55,6 +56,7 @@ class GameApp {
   bool badValue_ = false;  // a command-line value turned out wrong (exit 2)
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
   bool screenshotFailed_ = false;
+  bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
 };
 
 }  // namespace md

@@ -61,6 +61,7 @@ void TerrainController::Describe(TypeBuilder<TerrainController>& t) {
       .Field("effectAvatar", &TerrainController::effectAvatar)
       .Field("containEffectAvatar", &TerrainController::containEffectAvatar)
       .Field("startRunOnStart", &TerrainController::startRunOnStart)
+      .Field("listSceneLooks", &TerrainController::listSceneLooks)
       .Operation("UpdateSpeedMap", &TerrainController::UpdateSpeedMap)
       .Operation("UpdateSpeedBack", &TerrainController::UpdateSpeedBack)
       .Operation("ResetTerrain", &TerrainController::ResetTerrain)
@@ -475,7 +476,15 @@ void TerrainController::CheckFeetOnRoad() {
   feetBelowRoad_ = below;
 }
 
+void TerrainController::ShowSceneLook() {
+  if (lookShown_ == indexScenesNow || listSceneLooks.empty()) return;
+  lookShown_ = indexScenesNow;
+  for (size_t i = 0; i < listSceneLooks.size(); ++i)
+    if (GameObject* look = listSceneLooks[i].Get()) look->SetActive(static_cast<int>(i) == indexScenesNow);
+}
+
 void TerrainController::LateUpdate() {
+  ShowSceneLook();
   CrashSlide();
   float step = ScrollAndRecycle();
   if (step > 0) {

@@ -66,6 +66,9 @@ class TerrainController : public Component {
   ObjectRef containEffectAvatar;  // where its copies go
   float oldTimeEffect = -1;       // game time of the last target-passed effect
   float oldTimeLoad = -1;         // game time of the last picture download
+  // Each scene's look (its light, fog and sky), by scene index: the current
+  // scene's is shown, the others hidden.
+  std::vector<ObjectRef> listSceneLooks;
   // Until the main page starts runs, the track starts one as soon as the game
   // scene opens.
   bool startRunOnStart = false;
@@ -120,7 +123,10 @@ class TerrainController : public Component {
   float GroundHeight() const;
   bool RoadBelow(Vec3 from, float rise, float* top) const;
 
+  void ShowSceneLook();
+
   int64_t lastScoreShown_ = -1;
+  int lookShown_ = -1;
   bool feetBelowRoad_ = false;
 };
 

@@ -47,8 +47,8 @@ TEST_F(GameRun, ATrackScenarioRunsOnThatNormalSceneAndReportsTheTrack) {
   EXPECT_GT(j["runs"][0]["distance"].get<double>(), 0);
   EXPECT_EQ(j["runs"][0]["endReason"], "running");
 
-  EXPECT_EQ(Run("--no-render --frames 1 --scenario track:2 --data-dir " + (dir / "data").string()), 2);
-  EXPECT_NE(Output().find("no normal track scene 2"), std::string::npos) << Output();
+  EXPECT_EQ(Run("--no-render --frames 1 --scenario track:7 --data-dir " + (dir / "data").string()), 2);
+  EXPECT_NE(Output().find("no normal track scene 7"), std::string::npos) << Output();
 }
 
 TEST_F(GameRun, SimulationOnlyAndNamedScene) {
