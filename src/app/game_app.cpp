@@ -208,7 +208,7 @@ void GameApp::Loop() {
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
     engine_->RunFrame(NextFrameTicks());
     ++frame;
-    if (frame == 1 && bonusScenario_) StartBonusScenario();
+    if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
     if (window) {
       engine_->Render();
       ++renderedFrames_;
@@ -257,13 +257,16 @@ bool GameApp::ApplyTrackScenario(std::string* error) {
   return true;
 }
 
-void GameApp::StartBonusScenario() {
+// Once the game scene's track has laid its first road.
+bool GameApp::StartBonusScenario() {
   for (GameObject* root : engine_->Roots())
-    if (auto* track = root->GetComponentInChildren<TerrainController>(false)) {
+    if (auto* track = root->GetComponentInChildren<TerrainController>(false);
+        track && !track->listShowTerrain.empty()) {
       Modules::useBonus = true;
       track->SetBonusScene();
-      return;
+      return true;
     }
+  return false;
 }
 
 // The track point as loaded and, when the run saved a new one, as saved; the

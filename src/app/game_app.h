@@ -33,7 +33,7 @@ class GameApp {
   RunReport BuildReport() const;
   std::string StartScene() const;
   bool ApplyTrackScenario(std::string* error);
-  void StartBonusScenario();
+  bool StartBonusScenario();
   void ReportTrack(RunReport& r) const;
 
   Options options_;

@@ -44,6 +44,9 @@ TEST_F(GameRun, ATrackScenarioRunsOnThatNormalSceneAndReportsTheTrack) {
   const auto& counters = j["runs"][0]["counters"];
   EXPECT_GT(counters["segmentsLaid"].get<int>(), 4) << "the road has been recycled";
   EXPECT_EQ(counters["fellThroughRoad"], 0);
+  EXPECT_GT(counters["barriersArmed"].get<int>(), 0);
+  EXPECT_GT(counters["pickupKindsShown"].get<int>(), 0);
+  EXPECT_TRUE(counters.contains("hornsSounded"));
   EXPECT_GT(j["runs"][0]["distance"].get<double>(), 0);
   EXPECT_EQ(j["runs"][0]["endReason"], "running");
 
