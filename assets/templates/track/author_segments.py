@@ -87,6 +87,8 @@ LAYOUTS = {
     # along the whole stretch it travels (it follows a flat segment).
     "11": {"name": "oncoming train", "barriers": [("oncoming", 5, 10)], "coins": [(-5, -16, 11, 1.0)],
            "items": [("key", 0, 14)], "supportMenu": False},
+    "18": {"name": "oncoming down the middle", "barriers": [("oncoming", 0, 12)],
+           "coins": [(-5, -16, 6, 1.0), (5, 2, 6, 1.0)], "supportMenu": False},
     "12": {"name": "tunnel", "tunnel": True, "barriers": [("jump", -5, -4), ("roll", 5, 6)],
            "coins": [(0, -16, 11, 1.0)], "items": [("sneaker", -5, 12)]},
     "13": {"name": "power-ups over a jump", "barriers": [("jump", -5, -2), ("jump", 0, -2), ("jump", 5, -2)],
