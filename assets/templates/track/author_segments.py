@@ -158,6 +158,12 @@ def scenery(look, rng):
             decoration.append(obj(f"Lamp{side}{i}", [10 * x, 0.1, -10 + 20 * i], [renderer("scenery/lamp_post")],
                                   rotation=[0, turn, 0]))
             decoration.append(obj(f"Tree{side}{i}", [13.5 * x, 0.1, -5 + 20 * i], [renderer(LOOKS[look]["tree"])]))
+    # A signal beside the track, its lamp cycling green, yellow and red.
+    side = rng.choice((-1, 1))
+    lamp = obj("Lamp", [0, 5.6, -0.3], [renderer("signals/signal_lamp", material="signal_red"),
+                                        {"type": "ChangeLightFence", "lightRed": "signal_red",
+                                         "lightGreen": "signal_green", "lightYellow": "signal_yellow"}])
+    decoration.append(obj("Signal", [9.2 * side, 0.1, 0], [renderer("signals/signal_post")], [lamp]))
     return [obj("Sides", [0, 0, 0], children=buildings), obj("TwoSide", [0, 0, 0], children=decoration)]
 
 
