@@ -5,6 +5,7 @@
 #include "runner/barrier_information.h"
 #include "world/create_pool_terrains.h"
 #include "world/high_items_controller.h"
+#include "world/item_bonus_information.h"
 #include "world/magnet_controller.h"
 #include "world/play_particle.h"
 #include "world/scenery_effects.h"
@@ -22,6 +23,7 @@ void RegisterWorldTypes(TypeRegistry& types) {
   types.Register<BarrierController>();
   types.Register<ItemInformation>();
   types.Register<HighItemsController>();
+  types.Register<ItemBonusInformation>();
   types.Register<MagnetController>();
   types.Register<MoveToMagnet>();
   types.Register<PlayParticle>();

@@ -9,6 +9,8 @@
 #include "tests/world/world_record_guard.h"
 #include "world/high_items_controller.h"
 #include "world/magnet_controller.h"
+#include "world/play_particle.h"
+#include "platform/render/particle_system.h"
 
 namespace md::test {
 namespace {
@@ -373,6 +375,37 @@ TEST_F(Magnets, SneakersAndHoverboardFetchOnlyJumpedCoinsAndYieldToTheMagnet) {
     engine.Destroy(&coin->Object());
     Step();
   }
+}
+
+}  // namespace
+}  // namespace md::test
+
+namespace md::test {
+namespace {
+
+// The collection effects come from a fixed pool: the first idle one plays
+// where the pick-up was; with every one busy the effect is skipped.
+TEST_F(AirTrail, CollectionEffectsUseTheFirstIdleOneAndSkipWhenAllAreBusy) {
+  AddPlayers(4);
+  std::vector<ParticleSystem*> bursts;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* effect = engine.CreateObject("EatCoin");
+    effect->AddComponent<PlayParticle>()->audioPlay = Clip("EatCoin", 0.1f);
+    auto* burst = engine.CreateObject("Burst", effect)->AddComponent<ParticleSystem>();
+    burst->Stop(true);  // it played on being made
+    bursts.push_back(burst);
+    air->listParEatCoins.push_back(effect->Ref());
+  }
+  Step();
+  air->PlayEffectEatCoins({1, 2, 3});
+  EXPECT_TRUE(bursts[0]->IsPlaying());
+  EXPECT_FALSE(bursts[1]->IsPlaying());
+  EXPECT_EQ(air->listParEatCoins[0].Get()->GetTransform().Position().z, 3);
+  air->PlayEffectEatCoins({4, 5, 6});
+  EXPECT_TRUE(bursts[1]->IsPlaying());
+  air->PlayEffectEatCoins({7, 8, 9});
+  EXPECT_EQ(air->listParEatCoins[0].Get()->GetTransform().Position().z, 3) << "all busy: skipped";
+  EXPECT_EQ(air->listParEatCoins[1].Get()->GetTransform().Position().z, 6);
 }
 
 }  // namespace
