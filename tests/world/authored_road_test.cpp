@@ -180,6 +180,18 @@ TEST_F(AuthoredRoad, EverySegmentLeavesAWayThrough) {
         }
         EXPECT_LT(closed, 3) << info->codeTerrain << " is closed across at z " << z;
       }
+      // The middle of the middle lane, where a runner comes down from the
+      // air, never holds a wall or an oncoming train.
+      for (const ObjectRef& d : info->listDisplays) {
+        GameObject* o = d.Get();
+        auto* c = o->GetComponent<BarrierController>();
+        auto* b = o->GetComponent<BarrierInformation>();
+        if (!c || !b) continue;
+        Vec3 p = o->GetTransform().LocalPosition();
+        bool middle = std::abs(p.x) < 1 && std::abs(p.z) <= 0.5f * c->lengthBarrier + 1;
+        EXPECT_FALSE(middle && (b->typeBarrier == TypeBarrier::alwaysFall || c->speedMove != 0))
+            << info->codeTerrain << ": " << o->Name() << " stands in the middle";
+      }
     }
 }
 
