@@ -41,7 +41,8 @@ Road* TheRoad() {
       std::fprintf(stderr, "road_frame_bench: %s\n", error.c_str());
       return static_cast<Road*>(nullptr);
     }
-    r->render = std::make_unique<RenderSystem>(r->window.get(), r->track.render, RenderOptions{true});
+    r->render =
+        std::make_unique<RenderSystem>(r->window.get(), r->track.render, RenderOptions{true});
     if (!r->render->Ok()) return static_cast<Road*>(nullptr);
     Engine& engine = r->track.engine;
     engine.AddSystem(r->render.get());
@@ -79,7 +80,8 @@ void BM_RoadFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     engine.RunFrame(100);
-    logicMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    logicMicros +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     engine.Render();
     road->window->SwapBuffers();
   }
@@ -87,7 +89,8 @@ void BM_RoadFrame(benchmark::State& state) {
   double frames = static_cast<double>(after.frames - before.frames);
   state.counters["meanRenderMs"] = (after.renderMillisTotal - before.renderMillisTotal) / frames;
   state.counters["logicUs"] = logicMicros / frames;
-  state.counters["drawCalls"] = static_cast<double>(after.drawCallsTotal - before.drawCallsTotal) / frames;
+  state.counters["drawCalls"] =
+      static_cast<double>(after.drawCallsTotal - before.drawCallsTotal) / frames;
   state.counters["vertices"] = static_cast<double>(after.lastVertices);
 }
 BENCHMARK(BM_RoadFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -24,7 +24,9 @@ void HighItemsController::Describe(TypeBuilder<HighItemsController>& t) {
       .Operation("ResetAllItems", &HighItemsController::ResetAllItems);
 }
 
-void HighItemsController::OnCreate() { GetEngine().KeepOnLoad(&Object()); }
+void HighItemsController::OnCreate() {
+  GetEngine().KeepOnLoad(&Object());
+}
 
 void HighItemsController::Start() {
   if (track.Get()) return;
@@ -118,7 +120,8 @@ void HighItemsController::PlacePowerUps() {
     if (!Modules::useJumper)
       if (auto* item = o->GetComponent<ItemInformation>())
         // A flight power-up is only offered from a bounce, never mid-flight.
-        if (item->typeItem == TypeItems::jetpack || item->typeItem == TypeItems::hoverbike) continue;
+        if (item->typeItem == TypeItems::jetpack || item->typeItem == TypeItems::hoverbike)
+          continue;
     candidates_.push_back(static_cast<int>(i));
   }
   Random& random = GetEngine().GetRandom();
@@ -127,9 +130,12 @@ void HighItemsController::PlacePowerUps() {
   int lanes[2];
   int laneCount = 0;
   if (count == 1 && candidates_.size() >= 2) {
-    if (indexLane == -1) lanes[0] = 0, lanes[1] = 1;
-    else if (indexLane == 1) lanes[0] = 0, lanes[1] = -1;
-    else lanes[0] = -1, lanes[1] = 1;
+    if (indexLane == -1)
+      lanes[0] = 0, lanes[1] = 1;
+    else if (indexLane == 1)
+      lanes[0] = 0, lanes[1] = -1;
+    else
+      lanes[0] = -1, lanes[1] = 1;
     laneCount = 2;
   } else if (count == 0 && !candidates_.empty()) {
     lanes[0] = indexLane == 0 ? (random.Range(0, 2) == 0 ? -1 : 1) : 0;

@@ -82,7 +82,9 @@ void MoveToMagnet::Begin() {
   if (auto* trigger = coin.GetComponent<Collider>()) trigger->SetEnabled(false);
 }
 
-void MoveToMagnet::Start() { Begin(); }
+void MoveToMagnet::Start() {
+  Begin();
+}
 
 void MoveToMagnet::PhysicsStep() {
   Begin();
@@ -96,10 +98,12 @@ void MoveToMagnet::PhysicsStep() {
     return;
   }
   if (GameObject* others = Modules::poolOthers.Get())
-    if (auto* effects = others->GetComponent<PickupEffects>()) effects->PlayEffectEatCoins(t.Position());
+    if (auto* effects = others->GetComponent<PickupEffects>())
+      effects->PlayEffectEatCoins(t.Position());
   ++Modules::coinPlayer;
   if (GameObject* text = Modules::textCoinPlay.Get())
-    if (auto* display = text->GetComponent<TextDisplay>()) display->SetText(std::to_string(Modules::coinPlayer));
+    if (auto* display = text->GetComponent<TextDisplay>())
+      display->SetText(std::to_string(Modules::coinPlayer));
   DestroyMe();
 }
 

@@ -22,10 +22,10 @@ class MagnetController : public Component {
 
  public:
   float radiusMagnet = 10;
-  float speedMove = 0.1f;   // given to drawn coins, per physics step
-  float radiusEnd = 0.1f;   // arrival distance
+  float speedMove = 0.1f;  // given to drawn coins, per physics step
+  float radiusEnd = 0.1f;  // arrival distance
   TypeMagnet typeMagnet = TypeMagnet::magnet;
-  float oldTime = 0;        // game time of the last search
+  float oldTime = 0;  // game time of the last search
 
   static void Describe(TypeBuilder<MagnetController>& t);
 

@@ -18,7 +18,9 @@ class PlayParticle : public Component {
  public:
   AudioClipRef audioPlay;
 
-  static void Describe(TypeBuilder<PlayParticle>& t) { t.Field("audioPlay", &PlayParticle::audioPlay); }
+  static void Describe(TypeBuilder<PlayParticle>& t) {
+    t.Field("audioPlay", &PlayParticle::audioPlay);
+  }
 
   // Plays the sound (with the coin streak's pitch for coins) and every child's particles.
   void Play(bool isCoins);

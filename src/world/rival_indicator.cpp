@@ -39,8 +39,8 @@ std::string Upper(std::string s) {
 }  // namespace
 
 size_t RivalsWalkable() {
-  return std::min({Modules::fbHighScore.size(), Modules::fbAvatarEnemy.size(),
-                   Modules::fbNameEnemy.size()});
+  return std::min(
+      {Modules::fbHighScore.size(), Modules::fbAvatarEnemy.size(), Modules::fbNameEnemy.size()});
 }
 
 bool IsWebAddress(std::string_view url) {
@@ -71,7 +71,8 @@ void TerrainController::UpdateRivalIndicator() {
   Modules::fbAvatarEnemy.resize(count);
   Modules::fbNameEnemy.resize(count);
   if (count == 0) {
-    CreateEffectAvatar(picture, AllLanguages::playHighScore[static_cast<size_t>(Modules::indexLanguage)]);
+    CreateEffectAvatar(picture,
+                       AllLanguages::playHighScore[static_cast<size_t>(Modules::indexLanguage)]);
     if (panel) panel->SetActive(false);
     return;
   }

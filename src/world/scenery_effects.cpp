@@ -205,7 +205,8 @@ void RotateZModels::Describe(TypeBuilder<RotateZModels>& t) {
 }
 
 void RotateZModels::PhysicsStep() {
-  if (startStatus) TurnAboutZ(Object().GetTransform(), speedRotate * GetEngine().GetClock().FixedStep());
+  if (startStatus)
+    TurnAboutZ(Object().GetTransform(), speedRotate * GetEngine().GetClock().FixedStep());
 }
 
 void RotateZModels::StopRotate() {
@@ -213,7 +214,9 @@ void RotateZModels::StopRotate() {
   Object().GetTransform().SetLocalEulerAngles(originAngle);
 }
 
-void RotateQuads::Describe(TypeBuilder<RotateQuads>& t) { t.Field("speedRotate", &RotateQuads::speedRotate); }
+void RotateQuads::Describe(TypeBuilder<RotateQuads>& t) {
+  t.Field("speedRotate", &RotateQuads::speedRotate);
+}
 
 void RotateQuads::PhysicsStep() {
   TurnAboutZ(Object().GetTransform(), speedRotate * GetEngine().GetClock().FixedStep());
@@ -259,7 +262,9 @@ UiText* EffectUpScore::Text() {
   return myText_;
 }
 
-void EffectUpScore::Start() { Text(); }
+void EffectUpScore::Start() {
+  Text();
+}
 
 void EffectUpScore::StartEffect(float score) {
   Text();
@@ -311,7 +316,8 @@ void AutoDisableMe::Describe(TypeBuilder<AutoDisableMe>& t) {
 }
 
 void AutoDisableMe::PhysicsStep() {
-  if (UiPicture* picture = imageCheck.Get(); picture && picture->GetSprite()) Object().SetActive(false);
+  if (UiPicture* picture = imageCheck.Get(); picture && picture->GetSprite())
+    Object().SetActive(false);
 }
 
 void PlayAudioOnEnable::OnEnable() {

@@ -131,7 +131,8 @@ TEST_F(Barriers, MovesOncomingWhenNearAndHidesFarBehind) {
   EXPECT_FLOAT_EQ(near->Object().GetTransform().Position().z, 101.5f);
   Modules::statusGame = StatusGame::over;
   Step();
-  EXPECT_FLOAT_EQ(near->Object().GetTransform().Position().z, 101.5f) << "stands still after a crash";
+  EXPECT_FLOAT_EQ(near->Object().GetTransform().Position().z, 101.5f)
+      << "stands still after a crash";
 
   Modules::statusGame = StatusGame::play;
   BarrierController* behind = AddBarrier(-14.9f, 10);  // near end -19.9

@@ -6,11 +6,11 @@
 #include "platform/physics/box_shape.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/particle_system.h"
 #include "tests/world/world_record_guard.h"
 #include "world/high_items_controller.h"
 #include "world/magnet_controller.h"
 #include "world/play_particle.h"
-#include "platform/render/particle_system.h"
 
 namespace md::test {
 namespace {
@@ -47,7 +47,8 @@ TEST_F(Pickups, ShowsByStatusDistanceFlightAndRunningMissions) {
       {"start at the take-off range", StatusGame::start, 30, TypeItems::key, false, false, false,
        false, false, false},
       {"start just past it", StatusGame::start, 31, TypeItems::key},
-      {"menu near", StatusGame::menu, 10, TypeItems::coin, false, false, false, false, false, false},
+      {"menu near", StatusGame::menu, 10, TypeItems::coin, false, false, false, false, false,
+       false},
       {"over", StatusGame::over, 60, TypeItems::coin, false, false, false, false, false, false},
       {"jetpack, ground coin", StatusGame::play, 40, TypeItems::coin, false, true, false, false,
        false, false},
@@ -210,7 +211,8 @@ struct AirTrail : Pickups {
   std::vector<float> AtFarEnd(const std::vector<ObjectRef>& list) const {
     std::vector<float> xs;
     for (const ObjectRef& ref : list)
-      if (GameObject* o = ref.Get(); o->ActiveSelf() && o->GetTransform().Position().z == air->farMaxItems)
+      if (GameObject* o = ref.Get();
+          o->ActiveSelf() && o->GetTransform().Position().z == air->farMaxItems)
         xs.push_back(o->GetTransform().Position().x);
     return xs;
   }
@@ -317,10 +319,11 @@ TEST_F(Magnets, APulledCoinCountsExactlyOnceAndGoesBackToItsSegment) {
   ItemInformation* coin = AddCoin({0, 1, 6});
   ItemInformation* hidden = AddCoin({0, 1, 5});
   hidden->Object().Child(0)->SetActive(false);  // not revealed yet: left alone
-  Step(6);  // the first search, 0.1 s in
+  Step(6);                                      // the first search, 0.1 s in
   ASSERT_NE(coin->Object().GetComponent<MoveToMagnet>(), nullptr);
   EXPECT_EQ(coin->Object().Parent(), nullptr) << "no longer scrolls with the road";
-  EXPECT_FALSE(coin->Object().GetComponent<Collider>()->Enabled()) << "the runner cannot take it too";
+  EXPECT_FALSE(coin->Object().GetComponent<Collider>()->Enabled())
+      << "the runner cannot take it too";
   EXPECT_EQ(hidden->Object().GetComponent<MoveToMagnet>(), nullptr);
   Step(20);
   EXPECT_EQ(Modules::coinPlayer, 1);
@@ -368,8 +371,9 @@ TEST_F(Magnets, SneakersAndHoverboardFetchOnlyJumpedCoinsAndYieldToTheMagnet) {
     AddMagnet(c.type, holder);
     ItemInformation* coin = AddCoin(c.coin);
     Step(6);
-    EXPECT_EQ(coin->Object().GetComponent<MoveToMagnet>() != nullptr || !coin->Object().ActiveSelf(),
-              c.pulled)
+    EXPECT_EQ(
+        coin->Object().GetComponent<MoveToMagnet>() != nullptr || !coin->Object().ActiveSelf(),
+        c.pulled)
         << c.name;
     engine.Destroy(holder);
     engine.Destroy(&coin->Object());

@@ -86,9 +86,15 @@ TEST_F(Rivals, WalksTheListsNearestFirstAndHidesAfterTheLast) {
   const Case cases[] = {
       {"no rivals: the best score", {}, {}, {}, {best}},
       {"one rival", {300}, {"ana"}, {"Null"}, {"first"}},
-      {"three rivals", {900, 600, 300}, {"cy", "bo", "ana"}, {"Null", "Null", "Null"},
+      {"three rivals",
+       {900, 600, 300},
+       {"cy", "bo", "ana"},
+       {"Null", "Null", "Null"},
        {"first", "BO", "CY"}},
-      {"a name missing: two walked", {900, 600, 300}, {"cy", "bo"}, {"Null", "Null", "Null"},
+      {"a name missing: two walked",
+       {900, 600, 300},
+       {"cy", "bo"},
+       {"Null", "Null", "Null"},
        {"first", "CY"}},
       {"an address missing", {900, 600}, {"bo", "ana"}, {"Null"}, {"first"}},
   };

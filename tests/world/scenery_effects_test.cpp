@@ -117,7 +117,7 @@ struct CountUp : WorldFixture {
 
 TEST_F(CountUp, CountsInTenStepsPulsesAndEndsInTheTextsOwnLook) {
   std::vector<std::string> shown = Run(1000);
-  std::vector<std::string> expected = {"100", "200", "300", "400", "500", "600",
+  std::vector<std::string> expected = {"100", "200", "300", "400",  "500",  "600",
                                        "700", "800", "900", "1000", "1000", "1000"};
   EXPECT_EQ(shown, expected);
   EXPECT_FLOAT_EQ(peakSize, 25);
@@ -160,7 +160,8 @@ TEST_F(Scenery, SignalLightCyclesThroughItsColours) {
       seen.push_back(mesh->material.get());
     }
     std::vector<Material*> expected =
-        withYellow ? std::vector<Material*>{green.get(), yellow.get(), red.get(), green.get(), yellow.get(), red.get()}
+        withYellow ? std::vector<Material*>{green.get(), yellow.get(), red.get(),
+                                            green.get(), yellow.get(), red.get()}
                    : std::vector<Material*>{green.get(), red.get(), green.get(), red.get()};
     EXPECT_EQ(seen, expected) << (withYellow ? "with yellow" : "without yellow");
     EXPECT_TRUE(light->IsCallPending("UpdateNewLight"));
@@ -172,7 +173,11 @@ TEST(RotateParticleSpeedAngle, SuitsTheScreenShape) {
     int w, h;
     float angle;
   };
-  for (Case c : {Case{540, 960, -135}, {960, 960, -110}, {1920, 1080, -110}, {3000, 1000, -110}, {0, 0, -135}})
+  for (Case c : {Case{540, 960, -135},
+                 {960, 960, -110},
+                 {1920, 1080, -110},
+                 {3000, 1000, -110},
+                 {0, 0, -135}})
     EXPECT_FLOAT_EQ(RotateParticleSpeed::AngleFor(c.w, c.h, 15), c.angle) << c.w << "x" << c.h;
 }
 
