@@ -29,6 +29,7 @@
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
 #include "world/terrain_controller.h"
+#include "world/world_counters.h"
 
 #ifndef MD_ASSET_DIR
 #define MD_ASSET_DIR "assets"
@@ -223,6 +224,7 @@ void GameApp::Loop() {
     if (autopilot_) autopilot_->BeforeFrame(*engine_);
     engine_->RunFrame(NextFrameTicks());
     ++frame;
+    if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
     if (window) {
       engine_->Render();
       ++renderedFrames_;
@@ -242,16 +244,20 @@ void GameApp::Loop() {
 }
 
 // --scenario track:N: the run starts on normal scene N from its first code,
-// out of the tutorial, for this run only (nothing is saved).
+// out of the tutorial, for this run only (nothing is saved); on a bonus scene
+// N the run starts and drops straight into the bonus road.
 bool GameApp::ApplyTrackScenario(std::string* error) {
   constexpr std::string_view kPrefix = "track:";
   const std::string& name = options_.scenario;
   if (name.compare(0, kPrefix.size(), kPrefix) != 0) return true;
   std::string number = name.substr(kPrefix.size());
   const std::vector<int>& normal = trackContent_.normalScenes;
+  const std::vector<int>& bonus = trackContent_.bonusScenes;
   int scene = -1;
   if (!number.empty() && number.size() <= 3 && number.find_first_not_of("0123456789") == std::string::npos)
     scene = std::stoi(number);
+  bonusScenario_ = std::find(bonus.begin(), bonus.end(), scene) != bonus.end();
+  if (bonusScenario_) scene = normal.empty() ? 0 : normal.front();
   if (std::find(normal.begin(), normal.end(), scene) == normal.end()) {
     std::string list;
     for (int s : normal) list += (list.empty() ? "" : ", ") + std::to_string(s);
@@ -265,6 +271,18 @@ bool GameApp::ApplyTrackScenario(std::string* error) {
   Modules::listCodeTerrain.clear();
   Modules::gameGuide = "NO";
   return true;
+}
+
+// Once the game scene's track has laid its first road.
+bool GameApp::StartBonusScenario() {
+  for (GameObject* root : engine_->Roots())
+    if (auto* track = root->GetComponentInChildren<TerrainController>(false);
+        track && !track->listShowTerrain.empty()) {
+      Modules::useBonus = true;
+      track->SetBonusScene();
+      return true;
+    }
+  return false;
 }
 
 // The track point as loaded and, when the run saved a new one, as saved; the
@@ -286,6 +304,9 @@ void GameApp::ReportTrack(RunReport& r) const {
   run.distance = track->distanceRun;
   run.counters["segmentsLaid"] = track->segmentsLaid;
   run.counters["fellThroughRoad"] = track->fellThroughRoad;
+  run.counters["barriersArmed"] = WorldCounters::barriersArmed;
+  run.counters["hornsSounded"] = WorldCounters::hornsSounded;
+  run.counters["pickupKindsShown"] = WorldCounters::PickupKindsShown();
   run.topSpeedGame = track->topSpeedGame;
   if (GameObject* runner = Modules::mainCharacter.Get())
     if (const auto* hero = runner->GetComponent<HeroController>()) {

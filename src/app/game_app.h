@@ -36,6 +36,7 @@ class GameApp {
   RunReport BuildReport() const;
   std::string StartScene() const;
   bool ApplyTrackScenario(std::string* error);
+  bool StartBonusScenario();
   void ReportTrack(RunReport& r) const;
 
   Options options_;
@@ -63,6 +64,7 @@ class GameApp {
   bool badValue_ = false;  // a command-line value turned out wrong (exit 2)
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
   bool screenshotFailed_ = false;
+  bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
 };
 
 }  // namespace md

@@ -1,17 +1,23 @@
 // The barrier controller on a barrier's root object (a display object of its
-// segment). Laying the segment calls CallStart; clearing the barriers around
-// the runner calls ResetBarrier. The fields are the authored ones the barrier
-// rules read; for now arming only shows the barrier and marks it armed, so a
-// laid barrier stands where it was authored.
+// segment). Laying the segment calls CallStart, which decides by the game's
+// status and the barrier's distance whether it shows, hides, or gives its
+// place to a replacement; an armed barrier moves every physics step once it
+// is near (oncoming trains), hides itself once far behind the runner, and
+// sounds its horn and lights up once per arming when it reaches the runner's
+// lane. Clearing the barriers around the runner calls ResetBarrier.
+//
+// Lifetimes: the authored fields are the template's; statusPlay and startNow
+// live from one arming to the next.
 #pragma once
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "runner/item_information.h"
 
 namespace md {
 
-class BarrierController : public Component {
+class BarrierController : public Component, public ArmedOnLay {
   MD_COMPONENT(BarrierController)
 
  public:
@@ -41,12 +47,13 @@ class BarrierController : public Component {
         .Operation("ResetBarrier", &BarrierController::ResetBarrier);
   }
 
-  void CallStart() {
-    if (GameObject* lights = listLights.Get()) lights->SetActive(false);
-    statusPlay = false;
-    startNow = true;
-  }
+  void CallStart() override;
   void ResetBarrier() { startNow = false; }
+  void PhysicsStep() override;
+
+  // Whether a barrier whose near end is at `nearEnd` may show in the current
+  // game status (the first of the arming rules).
+  static bool MayShowNow(float nearEnd);
 };
 
 }  // namespace md

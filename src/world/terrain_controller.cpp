@@ -10,6 +10,7 @@
 #include "state/modules.h"
 #include "state/score_rounding.h"
 #include "world/terrain_information.h"
+#include "world/world_counters.h"
 
 namespace md {
 
@@ -57,7 +58,10 @@ void TerrainController::Describe(TypeBuilder<TerrainController>& t) {
       .Field("distanEffect", &TerrainController::distanEffect)
       .Field("speedEffect", &TerrainController::speedEffect)
       .Field("pointBySpeed", &TerrainController::pointBySpeed)
+      .Field("effectAvatar", &TerrainController::effectAvatar)
+      .Field("containEffectAvatar", &TerrainController::containEffectAvatar)
       .Field("startRunOnStart", &TerrainController::startRunOnStart)
+      .Field("listSceneLooks", &TerrainController::listSceneLooks)
       .Operation("UpdateSpeedMap", &TerrainController::UpdateSpeedMap)
       .Operation("UpdateSpeedBack", &TerrainController::UpdateSpeedBack)
       .Operation("ResetTerrain", &TerrainController::ResetTerrain)
@@ -251,6 +255,7 @@ void TerrainController::ResetTerrain() {
   ClearTrack();
   segmentsLaid = 0;
   fellThroughRoad = 0;
+  WorldCounters::Reset();
   topSpeedGame = Modules::speedGame;
   distanceRun = 0;
   lastScoreShown_ = -1;
@@ -449,6 +454,8 @@ float TerrainController::ScrollAndRecycle() {
 void TerrainController::ScoreStep(float step) {
   if (Tutorial() || runFront < 0) return;
   Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
+  if (GameObject* panel = Modules::panelHighScoreNow.Get(); panel && panel->ActiveInHierarchy())
+    UpdateRivalIndicator();
   int64_t shown = RoundHalfToEven(Modules::scorePlayer);
   if (shown == lastScoreShown_) return;
   lastScoreShown_ = shown;
@@ -469,7 +476,15 @@ void TerrainController::CheckFeetOnRoad() {
   feetBelowRoad_ = below;
 }
 
+void TerrainController::ShowSceneLook() {
+  if (lookShown_ == indexScenesNow || listSceneLooks.empty()) return;
+  lookShown_ = indexScenesNow;
+  for (size_t i = 0; i < listSceneLooks.size(); ++i)
+    if (GameObject* look = listSceneLooks[i].Get()) look->SetActive(static_cast<int>(i) == indexScenesNow);
+}
+
 void TerrainController::LateUpdate() {
+  ShowSceneLook();
   CrashSlide();
   float step = ScrollAndRecycle();
   if (step > 0) {

@@ -23,6 +23,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
+#include "platform/engine/routine.h"
+#include "state/modules.h"
 #include "world/create_pool_terrains.h"
 
 namespace md {
@@ -58,8 +60,15 @@ class TerrainController : public Component {
   float pointFirst = 0;
   float distanEffect = 3;
   float speedEffect = 0.25f;  // per frame
-  // Score.
+  // Score and the rival indicator.
   float pointBySpeed = 1;
+  ObjectRef effectAvatar;         // template: children "Avatar" (picture), "TextHighScore" (text)
+  ObjectRef containEffectAvatar;  // where its copies go
+  float oldTimeEffect = -1;       // game time of the last target-passed effect
+  float oldTimeLoad = -1;         // game time of the last picture download
+  // Each scene's look (its light, fog and sky), by scene index: the current
+  // scene's is shown, the others hidden.
+  std::vector<ObjectRef> listSceneLooks;
   // Until the main page starts runs, the track starts one as soon as the game
   // scene opens.
   bool startRunOnStart = false;
@@ -85,6 +94,13 @@ class TerrainController : public Component {
   void GetListCodeTerrainNow();
   void UpdateSpeedMap();
   void UpdateSpeedBack();
+  // The rival indicator's step, when its panel shows: the points still
+  // missing to the target, or, once it is reached, the passed effect and the
+  // next rival.
+  void UpdateRivalIndicator();
+  void CreateEffectAvatar(const SpriteRef& picture, const std::string& name);
+  // Downloads a rival's picture into the panel (http and https only).
+  Routine LoadImage(std::string url);
 
   // The code list and the pooled copies of a scene, or null.
   const std::vector<std::string>* Codes(int scene) const;
@@ -107,9 +123,18 @@ class TerrainController : public Component {
   float GroundHeight() const;
   bool RoadBelow(Vec3 from, float rise, float* top) const;
 
+  void ShowSceneLook();
+
   int64_t lastScoreShown_ = -1;
+  int lookShown_ = -1;
   bool feetBelowRoad_ = false;
 };
+
+// How many rivals the three lists describe: they are walked together, so an
+// entry without its partners in the other lists is never read.
+size_t RivalsWalkable();
+// Whether a picture address may be fetched: http or https only.
+bool IsWebAddress(std::string_view url);
 
 // The score as the HUD shows it: rounded, left-padded with "0" to seven
 // digits (a longer number in full).

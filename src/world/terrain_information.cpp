@@ -19,10 +19,7 @@ void AddGrandchildren(GameObject* parent, std::vector<ObjectRef>& out) {
 }
 
 void Rearm(GameObject& object) {
-  if (auto* barrier = object.GetComponent<BarrierController>())
-    barrier->CallStart();
-  else if (auto* item = object.GetComponent<ItemInformation>())
-    item->CallStart();
+  if (auto* armed = object.GetComponent<ArmedOnLay>()) armed->CallStart();
 }
 
 }  // namespace

@@ -45,11 +45,14 @@ TEST_F(GameRun, ATrackScenarioRunsOnThatNormalSceneAndReportsTheTrack) {
   const auto& counters = j["runs"][0]["counters"];
   EXPECT_GT(counters["segmentsLaid"].get<int>(), 4) << "the road has been recycled";
   EXPECT_EQ(counters["fellThroughRoad"], 0);
+  EXPECT_GT(counters["barriersArmed"].get<int>(), 0);
+  EXPECT_GT(counters["pickupKindsShown"].get<int>(), 0);
+  EXPECT_TRUE(counters.contains("hornsSounded"));
   EXPECT_GT(j["runs"][0]["distance"].get<double>(), 0);
   EXPECT_EQ(j["runs"][0]["endReason"], "running");
 
-  EXPECT_EQ(Run("--no-render --frames 1 --scenario track:2 --data-dir " + (dir / "data").string()), 2);
-  EXPECT_NE(Output().find("no normal track scene 2"), std::string::npos) << Output();
+  EXPECT_EQ(Run("--no-render --frames 1 --scenario track:7 --data-dir " + (dir / "data").string()), 2);
+  EXPECT_NE(Output().find("no normal track scene 7"), std::string::npos) << Output();
 }
 
 TEST_F(GameRun, SimulationOnlyAndNamedScene) {

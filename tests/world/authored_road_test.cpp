@@ -7,6 +7,8 @@
 #include "tests/world/authored_track.h"
 #include "tests/world/track_fixture.h"
 #include "runner/barrier_information.h"
+#include "runner/item_information.h"
+#include "world/barrier_controller.h"
 #include "world/terrain_information.h"
 
 namespace md::test {
@@ -78,7 +80,7 @@ struct AuthoredRoad : ::testing::Test {
 
 TEST_F(AuthoredRoad, BuildsItsPoolAndLaysEveryScene) {
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(game.content.normalScenes, (std::vector<int>{0, 1}));
+  EXPECT_EQ(game.content.normalScenes, (std::vector<int>{0, 1, 3}));
   int steps = game.BuildPoolAndOpenGame();
   EXPECT_EQ(steps, game.pool->totalObject) << "one copy per physics step";
   ASSERT_NE(game.track, nullptr);
@@ -110,6 +112,87 @@ TEST_F(AuthoredRoad, BuildsItsPoolAndLaysEveryScene) {
   for (const ObjectRef& ref : Laid()) ExpectRoad(*ref.Get());
   game.track->SetNewScene(-1);
   EXPECT_EQ(game.track->indexScenesNow, before);
+}
+
+// Everything the runner can meet is somewhere on the road: every barrier
+// kind and crash, moving and standing trains, every pick-up kind, and a bonus
+// road of five or more codes.
+TEST_F(AuthoredRoad, UsesEveryBarrierAndPickupKind) {
+  ASSERT_TRUE(loaded);
+  game.BuildPoolAndOpenGame();
+  std::set<int> barriers, fallings, items;
+  bool oncoming = false, parked = false, horn = false;
+  for (const auto& scene : game.pool->listUseTerrain)
+    for (const ObjectRef& ref : scene.listTerrain) {
+      auto* info = ref.Get()->GetComponent<TerrainInformation>();
+      for (const ObjectRef& d : info->listDisplays) {
+        GameObject* o = d.Get();
+        std::vector<GameObject*> parts = {o};
+        parts.insert(parts.end(), o->Children().begin(), o->Children().end());  // a ramp's slope
+        for (GameObject* part : parts)
+          if (auto* b = part->GetComponent<BarrierInformation>()) {
+            barriers.insert(static_cast<int>(b->typeBarrier));
+            fallings.insert(static_cast<int>(b->typeFalling));
+          }
+        if (auto* c = o->GetComponent<BarrierController>()) {
+          oncoming |= c->speedMove < 0;
+          parked |= c->speedMove == 0 && c->lengthBarrier > 10;
+          horn |= c->speedMove < 0 && c->audioHorn && c->listLights.Get();
+        }
+        if (auto* item = o->GetComponent<ItemInformation>()) items.insert(static_cast<int>(item->typeItem));
+      }
+    }
+  EXPECT_EQ(barriers.size(), 4u);
+  EXPECT_EQ(fallings.size(), 4u);
+  EXPECT_TRUE(oncoming && parked && horn);
+  for (int kind = 0; kind < kTypeItemsCount; ++kind)
+    EXPECT_TRUE(items.count(kind)) << "no pick-up of kind " << kind;
+  EXPECT_GE(game.pool->listTypeTerrain.size(), 24u);
+  for (int bonus : game.content.bonusScenes)
+    EXPECT_GE(game.pool->listSceneTerrain[static_cast<size_t>(bonus)].listTerrain.size(), 5u);
+}
+
+// Fair at any speed: across every slice of every segment at least one lane
+// is open or can be jumped, rolled or climbed; an oncoming train's lane
+// stays open beside it for the whole stretch it travels, and the segment
+// before it leaves that lane free.
+TEST_F(AuthoredRoad, EverySegmentLeavesAWayThrough) {
+  ASSERT_TRUE(loaded);
+  game.BuildPoolAndOpenGame();
+  for (const auto& scene : game.pool->listUseTerrain)
+    for (const ObjectRef& ref : scene.listTerrain) {
+      auto* info = ref.Get()->GetComponent<TerrainInformation>();
+      for (float z = -20; z <= 20; z += 0.5f) {
+        int closed = 0;
+        for (float lane : {-5.0f, 0.0f, 5.0f}) {
+          bool blocked = false;
+          for (const ObjectRef& d : info->listDisplays) {
+            GameObject* o = d.Get();
+            auto* c = o->GetComponent<BarrierController>();
+            auto* b = o->GetComponent<BarrierInformation>();
+            if (!c || !b) continue;
+            Vec3 p = o->GetTransform().LocalPosition();
+            bool here = std::abs(p.x - lane) < 1 && std::abs(p.z - z) <= 0.5f * c->lengthBarrier;
+            // Walls to change lane for and trains (no way over but a ramp).
+            blocked |= here && (b->typeBarrier == TypeBarrier::alwaysFall || c->lengthBarrier > 10);
+          }
+          closed += blocked;
+        }
+        EXPECT_LT(closed, 3) << info->codeTerrain << " is closed across at z " << z;
+      }
+      // The middle of the middle lane, where a runner comes down from the
+      // air, never holds a wall or an oncoming train.
+      for (const ObjectRef& d : info->listDisplays) {
+        GameObject* o = d.Get();
+        auto* c = o->GetComponent<BarrierController>();
+        auto* b = o->GetComponent<BarrierInformation>();
+        if (!c || !b) continue;
+        Vec3 p = o->GetTransform().LocalPosition();
+        bool middle = std::abs(p.x) < 1 && std::abs(p.z) <= 0.5f * c->lengthBarrier + 1;
+        EXPECT_FALSE(middle && (b->typeBarrier == TypeBarrier::alwaysFall || c->speedMove != 0))
+            << info->codeTerrain << ": " << o->Name() << " stands in the middle";
+      }
+    }
 }
 
 }  // namespace

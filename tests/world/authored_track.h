@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/audio/clip_library.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/model.h"
@@ -25,6 +26,7 @@ namespace md::test {
 
 struct AuthoredTrack {
   RenderAssets render;
+  ClipLibrary clips;
   Engine engine{1};
   TrackContent content;
 
@@ -44,7 +46,11 @@ struct AuthoredTrack {
         if (type.empty()) return o;
         nlohmann::json kept = {{"name", name}, {"components", nlohmann::json::array()}};
         for (auto& c : o["components"])
-          if (c["type"] == type) kept["components"].push_back(c);
+          if (c["type"] == type) {
+            // The scene's looks are other objects of the scene, not lifted here.
+            c.erase("listSceneLooks");
+            kept["components"].push_back(c);
+          }
         return kept;
       }
     return nullptr;
@@ -57,6 +63,8 @@ struct AuthoredTrack {
     RegisterWorldTypes(engine.Types());
     if (!render.LoadDirectory(MD_ASSET_DIR, error)) return false;
     render.RegisterAssetKinds(engine.Assets());
+    if (!clips.LoadDirectory(std::string(MD_ASSET_DIR) + "/sounds", error)) return false;
+    clips.RegisterWith(engine.Assets());
     fs::path templates = fs::path(MD_ASSET_DIR) / "templates";
     for (auto& entry : fs::recursive_directory_iterator(templates / "track"))
       if (entry.path().extension() == ".json") {

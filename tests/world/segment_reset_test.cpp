@@ -43,6 +43,8 @@ struct SegmentReset : TrackFixture {
     copy = pool->listUseTerrain[0].listTerrain[0].Get();
     segment = copy->GetComponent<TerrainInformation>();
     copy->SetActive(true);
+    // Laid during a run, so nothing is held back by the take-off range.
+    Modules::statusGame = StatusGame::play;
   }
 
   // What a run does to a laid segment: collects coins, moves the barrier.

@@ -27,13 +27,37 @@ BARRIERS = {
               {"typeBarrier": 0, "typeFalling": 3, "supportSkis": True}),
     "trainB": ("trains/train_blue", [0, 2.75, 0], [3.6, 5.0, 18.4], 18.6,
                {"typeBarrier": 0, "typeFalling": 3, "supportSkis": True}),
+    # Comes toward the runner once near, sounding its horn in the runner's lane.
+    "oncoming": ("trains/train_yellow", [0, 2.75, 0], [3.6, 5.0, 18.4], 18.6,
+                 {"typeBarrier": 1, "typeFalling": 0}),
+    "parked": ("trains/train_green", [0, 2.75, 0], [3.6, 5.0, 18.4], 18.6,
+               {"typeBarrier": 0, "typeFalling": 1, "supportSkis": True}),
 }
+
+# The oncoming train's own speed (per physics step, times the game speed) and horn.
+ONCOMING = {"speedMove": -0.3, "audioHorn": "audioHorn", "distancePlay": 70}
+
+# Pick-up kinds (typeItem) and their models.
+ITEMS = {
+    "key": (1, "pickups/key"), "sneaker": (2, "pickups/powerup_sneakers"),
+    "magnet": (3, "pickups/powerup_magnet"), "jetpack": (4, "pickups/powerup_jetpack"),
+    "trampoline": (5, "pickups/trampoline"), "xpoint": (6, "pickups/powerup_multiplier"),
+    "hoverboard": (7, "pickups/powerup_hoverboard"), "scoreBooster": (8, "pickups/powerup_box"),
+    "headStart": (9, "pickups/powerup_box"), "mysteryBox": (10, "pickups/powerup_box"),
+    "hoverbike": (11, "pickups/powerup_hoverbike"), "balloon": (12, "balloon/balloon"),
+    "missions": (13, "pickups/ring"), "challenge": (14, "pickups/ring"),
+    "boxBonus": (17, "bonus/star"),
+}
+# Markers the runner passes through rather than collects (no model).
+MARKERS = {"nextGate": 15, "roadBonus": 16, "startTunner": 18, "endTunner": 19}
 
 LOOKS = {
     "city": {"buildings": ["scenery/city_building_a", "scenery/city_building_b", "scenery/city_building_c",
                            "scenery/city_building_d"], "tree": "scenery/tree_round"},
     "harbor": {"buildings": ["scenery/harbor_building_a", "scenery/harbor_building_b",
                              "scenery/harbor_building_c"], "tree": "scenery/palm"},
+    "night": {"buildings": ["scenery/night_building_a", "scenery/night_building_b",
+                            "scenery/night_building_c"], "tree": "scenery/tree_pine"},
 }
 
 # Layouts: barriers as (kind, lane, z), coin rows as (lane, first z, count,
@@ -42,11 +66,14 @@ LOOKS = {
 LAYOUTS = {
     # Code 0 stands under the menu: flat road, its barriers far enough
     # ahead of the runner's place; with the next three it teaches the moves.
-    "00": {"name": "teach left", "barriers": [("block", 0, 12), ("block", 5, 12)], "coins": [(-5, 0, 6, 1.0)]},
-    "01": {"name": "teach right", "barriers": [("block", -5, 8), ("block", 0, 8)], "coins": [(5, -4, 6, 1.0)]},
-    "02": {"name": "teach up", "barriers": [("jump", -5, 6), ("jump", 0, 6), ("jump", 5, 6)],
+    # Teaching barriers stand outside the display objects: the tutorial hides
+    # every barrier the barrier rules drive, and these are what it asks the
+    # player to pass.
+    "00": {"name": "teach left", "teach": True, "barriers": [("block", 0, 12), ("block", 5, 12)], "coins": [(-5, 0, 6, 1.0)]},
+    "01": {"name": "teach right", "teach": True, "barriers": [("block", -5, 8), ("block", 0, 8)], "coins": [(5, -4, 6, 1.0)]},
+    "02": {"name": "teach up", "teach": True, "barriers": [("jump", -5, 6), ("jump", 0, 6), ("jump", 5, 6)],
            "arc": (0, 0, 5)},
-    "03": {"name": "teach down", "barriers": [("roll", -5, 6), ("roll", 0, 6), ("roll", 5, 6)],
+    "03": {"name": "teach down", "teach": True, "barriers": [("roll", -5, 6), ("roll", 0, 6), ("roll", 5, 6)],
            "coins": [(0, 2, 4, 0.6)]},
     "04": {"name": "flat", "coins": [(0, -8, 6, 1.0)]},
     "05": {"name": "train left", "barriers": [("train", -5, 4)], "coins": [(0, -10, 7, 1.0)],
@@ -59,6 +86,26 @@ LAYOUTS = {
     "09": {"name": "train right", "barriers": [("trainB", 5, 4)], "coins": [(0, -10, 7, 1.0)]},
     "10": {"name": "two trains", "barriers": [("train", -5, 0), ("trainB", 5, 6)], "coins": [(0, -12, 9, 1.0)],
            "supportMenu": False},
+    # The train comes down the right lane; the middle and left stay clear
+    # along the whole stretch it travels (it follows a flat segment).
+    "11": {"name": "oncoming train", "barriers": [("oncoming", 5, 10)], "coins": [(-5, -16, 11, 1.0)],
+           "items": [("key", 0, 14)], "supportMenu": False},
+    "18": {"name": "oncoming down the middle", "barriers": [("oncoming", 0, 12)],
+           "coins": [(-5, -16, 6, 1.0), (5, 2, 6, 1.0)], "supportMenu": False},
+    "12": {"name": "tunnel", "tunnel": True, "barriers": [("jump", -5, -4), ("roll", 5, 6)],
+           "coins": [(0, -16, 11, 1.0)], "items": [("sneaker", -5, 12)]},
+    "13": {"name": "power-ups over a jump", "barriers": [("jump", -5, -2), ("jump", 0, -2), ("jump", 5, -2)],
+           "items": [("jetpack", -5, 10), ("trampoline", 0, 10), ("xpoint", 5, 10)], "arc": (0, -2, 5)},
+    "14": {"name": "stock boxes", "barriers": [("parked", -5, 0)],
+           "items": [("hoverboard", 0, 4), ("hoverbike", 5, 4), ("scoreBooster", 0, 14), ("headStart", 5, 14)],
+           "coins": [(0, -16, 5, 1.0)]},
+    "15": {"name": "tokens", "barriers": [("cones", 5, 0), ("roll", -5, 8)],
+           "items": [("missions", 0, 6), ("challenge", -5, -6), ("mysteryBox", 5, 14), ("magnet", 0, 16)],
+           "coins": [(0, -16, 6, 1.0)]},
+    "16": {"name": "balloon and gate", "gate": (0, -10), "items": [("balloon", 0, 10)],
+           "barriers": [("block", -5, 4), ("block", 5, 4)], "coins": [(0, -16, 8, 1.0)], "supportMenu": False},
+    "17": {"name": "bonus entrance", "entrance": (5, 12), "barriers": [("jump", 0, 2), ("roll", -5, 2)],
+           "coins": [(5, -16, 8, 1.0)], "items": [("key", 0, 14)], "supportMenu": False},
 }
 
 
@@ -114,23 +161,63 @@ def scenery(look, rng):
             decoration.append(obj(f"Lamp{side}{i}", [10 * x, 0.1, -10 + 20 * i], [renderer("scenery/lamp_post")],
                                   rotation=[0, turn, 0]))
             decoration.append(obj(f"Tree{side}{i}", [13.5 * x, 0.1, -5 + 20 * i], [renderer(LOOKS[look]["tree"])]))
+    # A signal beside the track, its lamp cycling green, yellow and red.
+    side = rng.choice((-1, 1))
+    lamp = obj("Lamp", [0, 5.6, -0.3], [renderer("signals/signal_lamp", material="signal_red"),
+                                        {"type": "ChangeLightFence", "lightRed": "signal_red",
+                                         "lightGreen": "signal_green", "lightYellow": "signal_yellow"}])
+    decoration.append(obj("Signal", [9.2 * side, 0.1, 0], [renderer("signals/signal_post")], [lamp]))
     return [obj("Sides", [0, 0, 0], children=buildings), obj("TwoSide", [0, 0, 0], children=decoration)]
 
 
-def barrier(name, kind, lane, z):
+def barrier(name, kind, lane, z, path="Displays", controlled=True):
     model, centre, size, length, record = BARRIERS[kind]
-    comps = [{"type": "BarrierController", "lengthBarrier": length},
-             dict({"type": "BarrierInformation"}, **record),
-             {"type": "BoxCollider", "center": centre, "size": size}, renderer(model)]
-    return obj(name, [lane, 0, z], comps, layer="KVT-Barrier")
+    controller = {"type": "BarrierController", "lengthBarrier": length}
+    children = None
+    if kind == "oncoming":
+        controller.update(ONCOMING)
+        controller["listLights"] = f"{path}/{name}/Lights"
+        lamps = [obj(f"Lamp{i}", [x, 1.2, -9.35], [renderer("signals/signal_lamp", material="glow")])
+                 for i, x in enumerate((-1.1, 1.1))]
+        children = [obj("Lights", [0, 0, 0], children=lamps)]
+    comps = ([controller] if controlled else []) + [
+        dict({"type": "BarrierInformation"}, **record),
+        {"type": "BoxCollider", "center": centre, "size": size}, renderer(model)]
+    return obj(name, [lane, 0, z], comps, children, layer="KVT-Barrier")
+
+
+def item(name, kind, lane, z, path="Displays"):
+    type_item, model = ITEMS[kind]
+    height = 2.2 if kind == "balloon" else 1.2
+    return obj(name, [lane, height, z], [
+        {"type": "ItemInformation", "typeItem": type_item, "meshShow": f"{path}/{name}/Mesh"},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.6]}],
+        [obj("Mesh", [0, 0, 0], [renderer(model)])])
+
+
+def marker(name, kind, z, lane=0, width=15, extra=None, children=None):
+    record = {"type": "ItemInformation", "typeItem": MARKERS[kind], "speedRotate": 0}
+    record.update(extra or {})
+    return obj(name, [lane, 1.5, z], [record, {"type": "BoxCollider", "isTrigger": True, "size": [width, 3, 1]}],
+               children)
+
+
+def tunnel():
+    # A roofed stretch with its two markers: the hoverbike is off until its end.
+    roof = [obj(f"Roof{i}", [0, 0, -15 + 10 * i], [renderer("roofs/roof_canopy", tint=[0.55, 0.55, 0.6, 1])])
+            for i in range(4)]
+    return ([marker("TunnelStart", "startTunner", -19), marker("TunnelEnd", "endTunner", 19)],
+            obj("Tunnel", [0, 0, 0], children=roof))
 
 
 def ramp_onto_train(lane, z):
-    # The ramp rises 4.3 over its 10.6 toward +z and meets the train's roof.
-    slope = obj("Slope", [0, 1.9, 0], [
-        {"type": "BoxCollider", "center": [0, 0, 0], "size": [3.6, 0.5, 11.5]},
+    # The ramp rises 5.25 over its 10.6 toward +z (26.35 degrees), from the
+    # ground to the train's roof, so its top surface meets the roof exactly:
+    # the collider's middle sits half its thickness below the surface's middle.
+    slope = obj("Slope", [0, 2.35, 0], [
+        {"type": "BoxCollider", "center": [0, 0, 0], "size": [3.6, 0.5, 11.9]},
         {"type": "BarrierInformation", "typeBarrier": 2, "parentBarrier": "Displays/Ramp"}],
-        layer="KVT-Barrier", rotation=[-22.1, 0, 0])
+        layer="KVT-Barrier", rotation=[-26.35, 0, 0])
     ramp = obj("Ramp", [lane, 0, z], [{"type": "BarrierController", "lengthBarrier": 10.6},
                                        renderer("ramps/ramp_train")], [slope], layer="KVT-Barrier")
     train = barrier("RampTrain", "trainB", lane, z + 5.3 + 9.3)
@@ -168,8 +255,13 @@ def coin_rows(layout):
 
 def segment(look, prefix, key, layout, rng, codes):
     code = prefix + key
-    displays = [barrier(f"{kind.capitalize()}{i}", kind, lane, z)
-                for i, (kind, lane, z) in enumerate(layout.get("barriers", []))]
+    # A lesson's barriers stand as part of the segment, outside the display
+    # objects the barrier rules show and hide: the tutorial hides those.
+    teach = layout.get("teach", False)
+    lessons = [barrier(f"{kind.capitalize()}{i}", kind, lane, z, path="Lessons", controlled=False)
+               for i, (kind, lane, z) in enumerate(layout.get("barriers", []))] if teach else []
+    displays = [] if teach else [barrier(f"{kind.capitalize()}{i}", kind, lane, z)
+                                 for i, (kind, lane, z) in enumerate(layout.get("barriers", []))]
     if "ramp" in layout:
         displays += ramp_onto_train(*layout["ramp"])
     if "box" in layout:
@@ -178,14 +270,32 @@ def segment(look, prefix, key, layout, rng, codes):
             {"type": "ItemInformation", "typeItem": kind, "meshShow": "Displays/Box/Mesh"},
             {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.4, 1.4]}],
             [obj("Mesh", [0, 0, 0], [renderer(model)])]))
+    for i, (kind, lane, z) in enumerate(layout.get("items", [])):
+        displays.append(item(f"Item{i}{kind[0].upper()}{kind[1:]}", kind, lane, z))
+    extra_children = []
+    if layout.get("tunnel"):
+        markers, roof = tunnel()
+        displays += markers
+        extra_children.append(roof)
+    if "gate" in layout:
+        lane, z = layout["gate"]
+        gate = marker("Gate", "nextGate", z, lane, extra={"pointFllow": "Displays/Gate/Follow"},
+                      children=[obj("Follow", [0, 4, 12]), obj("Ring", [0, 1.5, 0], [renderer("pickups/ring")])])
+        displays.append(gate)
+    if "entrance" in layout:
+        lane, z = layout["entrance"]
+        displays.append(marker("BonusEntrance", "roadBonus", z, lane, width=3.6,
+                               children=[obj("Star", [0, 1, 0], [renderer("bonus/star")])]))
     info = {"type": "TerrainInformation", "codeTerrain": code, "lengthTerrain": LENGTH,
             "supportMenu": layout.get("supportMenu", True), "objectTwoSide": "TwoSide",
             "containDisplays": "Displays", "coinDisplays": "Coins"}
     if "alternatives" in layout:
         info["listTerrainRan"] = [prefix + a for a in layout["alternatives"]]
         info["percentRan"] = layout["percentRan"]
-    children = [road()] + walls() + scenery(look, rng) + [obj("Displays", [0, 0, 0], children=displays),
-                                                           obj("Coins", [0, 0, 0], children=coin_rows(layout))]
+    if lessons:
+        extra_children.append(obj("Lessons", [0, 0, 0], children=lessons))
+    children = [road()] + walls() + scenery(look, rng) + extra_children + [
+        obj("Displays", [0, 0, 0], children=displays), obj("Coins", [0, 0, 0], children=coin_rows(layout))]
     codes.append(code)
     return code, obj(code, None, [info], children)
 
@@ -203,10 +313,12 @@ def bonus_segment(i, codes):
         name = f"Row{r}"
         rows.append(obj(name, [0, 0, 0], children=[coin(f"Coins/{name}", f"Coin{c}", [lane, 1.0, -16 + 4 * c])
                                                     for c in range(9)]))
+    boxes = [item(f"BonusBox{b}", "boxBonus", lane, 18) for b, lane in enumerate(LANES)] if i % 2 == 1 else []
     info = {"type": "TerrainInformation", "codeTerrain": code, "lengthTerrain": LENGTH, "supportMenu": False,
-            "objectTwoSide": "TwoSide", "coinDisplays": "Coins"}
+            "objectTwoSide": "TwoSide", "coinDisplays": "Coins", "containDisplays": "Displays"}
     codes.append(code)
     return code, obj(code, None, [info], [surface] + walls() + [obj("TwoSide", [0, 0, 0], children=deco),
+                                                               obj("Displays", [0, 0, 0], children=boxes),
                                                                obj("Coins", [0, 0, 0], children=rows)])
 
 
@@ -220,7 +332,7 @@ def write(folder, code, tree):
 def main():
     rng = random.Random(11)
     codes = []
-    for look, prefix in (("city", "C"), ("harbor", "H")):
+    for look, prefix in (("city", "C"), ("harbor", "H"), ("night", "N")):
         for key, layout in LAYOUTS.items():
             code, tree = segment(look, prefix, key, layout, rng, codes)
             write(look, code, tree)
