@@ -204,7 +204,9 @@ def marker(name, kind, z, lane=0, width=15, extra=None, children=None):
 
 def tunnel():
     # A roofed stretch with its two markers: the hoverbike is off until its end.
-    roof = [obj(f"Roof{i}", [0, 0, -15 + 10 * i], [renderer("roofs/roof_canopy", tint=[0.55, 0.55, 0.6, 1])])
+    # Taller than a platform canopy: the camera rides 7 above the runner and
+    # must stay under the roof (it only drops a little in a tunnel).
+    roof = [obj(f"Roof{i}", [0, 0, -15 + 10 * i], [renderer("roofs/roof_tunnel", tint=[0.55, 0.55, 0.6, 1])])
             for i in range(4)]
     return ([marker("TunnelStart", "startTunner", -19), marker("TunnelEnd", "endTunner", 19)],
             obj("Tunnel", [0, 0, 0], children=roof))
