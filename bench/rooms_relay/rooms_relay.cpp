@@ -15,6 +15,8 @@
 #include <time.h>
 #include <CLI/CLI.hpp>
 
+#include "platform/engine/cli_parse.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -202,18 +204,10 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(1, 200));
   app.add_option("--address", address, "the loopback address to serve on")->capture_default_str();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::printf("%s", app.help().c_str());
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    // One line, as the game's own options report theirs.
-    std::string what = e.what();
-    for (char& c : what)
-      if (c == '\n') c = ' ';
-    std::fprintf(stderr, "rooms_relay: %s (see --help)\n", what.c_str());
-    return 2;
+  if (md::CommandLineOutcome parsed = md::ParseWithOneLineErrors(app, argc, argv, "rooms_relay");
+      parsed.exitCode >= 0) {
+    std::fputs((parsed.message + (parsed.exitCode ? "\n" : "")).c_str(), parsed.exitCode ? stderr : stdout);
+    return parsed.exitCode;
   }
   md::SetLogLevel(md::LogLevel::kError);
   if (enet_initialize() != 0 || !IsLoopback(address)) {

@@ -1,6 +1,8 @@
 // metro-dash-rooms: the race room server on its own.
 #include <CLI/CLI.hpp>
 
+#include "platform/engine/cli_parse.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -35,18 +37,10 @@ int main(int argc, char** argv) {
   app.add_option("--max-peers", maxPeers, "connections served at once")
       ->capture_default_str()
       ->check(CLI::Range(size_t{1}, md::rooms::kMaxEnetPeers));
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::printf("%s", app.help().c_str());
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    // One line, as the game's own options report theirs.
-    std::string what = e.what();
-    for (char& c : what)
-      if (c == '\n') c = ' ';
-    std::fprintf(stderr, "metro-dash-rooms: %s (see --help)\n", what.c_str());
-    return 2;
+  if (md::CommandLineOutcome parsed = md::ParseWithOneLineErrors(app, argc, argv, "metro-dash-rooms");
+      parsed.exitCode >= 0) {
+    std::fputs((parsed.message + (parsed.exitCode ? "\n" : "")).c_str(), parsed.exitCode ? stderr : stdout);
+    return parsed.exitCode;
   }
 
   md::rooms::EnetFrontOptions options;

@@ -1,6 +1,8 @@
 // metro-dash-scores: the score server on its own. Serves until SIGINT or
 // SIGTERM; prints one line on start and one on a failure.
 #include <CLI/CLI.hpp>
+
+#include "platform/engine/cli_parse.h"
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,17 +43,10 @@ int main(int argc, char** argv) {
                  "a further redirect target, ChangeLink.php?index=1 and on (repeatable)");
   app.add_option("--threads", options.threads, "requests served at once")
       ->check(CLI::Range(1, 256));
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::string what = e.what();
-    for (char& c : what)
-      if (c == '\n') c = ' ';
-    std::fprintf(stderr, "metro-dash-scores: %s (see --help)\n", what.c_str());
-    return 2;
+  if (md::CommandLineOutcome parsed = md::ParseWithOneLineErrors(app, argc, argv, "metro-dash-scores");
+      parsed.exitCode >= 0) {
+    std::fputs((parsed.message + (parsed.exitCode ? "\n" : "")).c_str(), parsed.exitCode ? stderr : stdout);
+    return parsed.exitCode;
   }
   options.host = listen.substr(0, listen.rfind(':'));
   options.port = std::stoi(listen.substr(listen.rfind(':') + 1));

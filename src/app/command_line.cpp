@@ -7,6 +7,7 @@
 #include <cmath>
 #include <regex>
 
+#include "platform/engine/cli_parse.h"
 #include "platform/engine/output_file.h"
 
 namespace md {
@@ -139,18 +140,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv,
   app.add_option("--race-server", o.raceServer, "embedded[:PORT], off or HOST:PORT")
       ->check(CLI::Validator(CheckHostPort, "embedded[:PORT]|off|HOST:PORT"));
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    result.exitCode = 0;
-    result.message = app.help();
-    return result;
-  } catch (const CLI::ParseError& e) {
-    result.exitCode = 2;
-    std::string what = e.what();
-    for (char& c : what)
-      if (c == '\n') c = ' ';
-    result.message = "metro-dash: " + what + " (see --help)";
+  if (CommandLineOutcome parsed = ParseWithOneLineErrors(app, argc, argv, "metro-dash");
+      parsed.exitCode >= 0) {
+    result.exitCode = parsed.exitCode;
+    result.message = std::move(parsed.message);
     return result;
   }
 
