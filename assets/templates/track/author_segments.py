@@ -69,7 +69,9 @@ LAYOUTS = {
     # Teaching barriers stand outside the display objects: the tutorial hides
     # every barrier the barrier rules drive, and these are what it asks the
     # player to pass.
-    "00": {"name": "teach left", "teach": True, "barriers": [("block", 0, 12), ("block", 5, 12)], "coins": [(-5, 0, 6, 1.0)]},
+    # Its blocks stand at the segment's far end: a run starts in the middle of
+    # it, so a first-time player has a second to read "Swipe left" and act.
+    "00": {"name": "teach left", "teach": True, "barriers": [("block", 0, 19), ("block", 5, 19)], "coins": [(-5, 2, 6, 1.0)]},
     "01": {"name": "teach right", "teach": True, "barriers": [("block", -5, 8), ("block", 0, 8)], "coins": [(5, -4, 6, 1.0)]},
     "02": {"name": "teach up", "teach": True, "barriers": [("jump", -5, 6), ("jump", 0, 6), ("jump", 5, 6)],
            "arc": (0, 0, 5)},
