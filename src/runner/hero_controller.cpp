@@ -166,6 +166,7 @@ void HeroController::Update() {
     Modules::startViewOnline = false;
     Modules::statusGame = StatusGame::over;
     counters.endReason = "leftWorld";
+    Modules::HandleGameOver();
   }
 }
 

@@ -347,6 +347,9 @@ struct Modules {
   static int SecondsToTimePerFrame(float seconds, float fixedStep);
   static void ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* parent,
                                       float timeDestroy);
+  // The end of a run: saving its results, the save-me offer and the result
+  // pages. The run rules fill it in; until they land a run simply stays over.
+  static void HandleGameOver();
   // Sets the two address settings and makes every script's address from them
   // (empty settings leave every address empty: requests then fail at once).
   static void SetServerAddresses(std::string_view scoreServer, std::string_view linkServer);

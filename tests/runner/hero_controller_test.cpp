@@ -426,19 +426,19 @@ namespace {
 
 using test::HeroTest;
 
-// A ramp onto a train, scrolled into the runner at the start speed. The
-// ramp's top must meet the roof: its slope (11.5 long, 0.5 thick, turned
-// 22.1 degrees) is raised so its upper face ends at the roof's 5.25.
+// A ramp onto a train as the segments author it, scrolled into the runner at
+// the start speed: its slope (11.9 long, 0.5 thick, turned 26.35 degrees)
+// rises from the ground to the roof's 5.25.
 TEST_F(HeroTest, ARunUpARampEndsOnTheTrainsRoof) {
   GameObject* ramp = engine.CreateObject("Ramp");
   ramp->SetLayer(engine.Layers().Find("KVT-Barrier"));
   ramp->GetTransform().SetPosition({0, 0, 12});
   GameObject* slope = engine.CreateObject("Slope", ramp);
   slope->SetLayer(engine.Layers().Find("KVT-Barrier"));
-  slope->GetTransform().SetLocalPosition({0, 2.86f, 0});
-  slope->GetTransform().SetLocalEulerAngles({-22.1f, 0, 0});
+  slope->GetTransform().SetLocalPosition({0, 2.35f, 0});
+  slope->GetTransform().SetLocalEulerAngles({-26.35f, 0, 0});
   auto* box = slope->AddComponent<BoxCollider>();
-  box->size = {3.6f, 0.5f, 11.5f};
+  box->size = {3.6f, 0.5f, 11.9f};
   auto* record = slope->AddComponent<BarrierInformation>();
   record->typeBarrier = TypeBarrier::neverFall;
   GameObject* train = Barrier("Train", {0, 0, 12 + 5.3f + 9.3f}, {3.6f, 5, 18.4f},
