@@ -81,7 +81,9 @@ struct Modules {
   static inline float maxSpeedGame = 1.5f;
   static inline float speedAddMoreUse = 1;
   static inline float speedAddUseRocket = 2;
-  static inline float speedSlowCollider = 0;
+  // Tuning: the track's speed factor while a side hit is being shaken off;
+  // half speed reads as a stumble, 0 would halt the road for a moment.
+  static inline float speedSlowCollider = 0.5f;
   static inline float moreSpeedAni = 0;
   static inline float maxSpeedAni = 1.75f;
   static inline int distanceEnemy = 1;  // 1 at the start of a run, 2 after a revive
