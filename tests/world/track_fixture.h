@@ -17,7 +17,7 @@
 
 namespace md::test {
 
-struct SegmentSpec {
+struct SegmentLayout {
   std::string code;
   float length = 10;
   std::vector<std::string> alternatives = {};
@@ -83,15 +83,15 @@ struct TrackFixture : ModulesFixture {
     Modules::listCodeTerrain.clear();
   }
 
-  GameObject* AddTemplate(const SegmentSpec& spec) {
-    GameObject* t = engine.CreateTemplateObject("Segment" + spec.code, nullptr);
+  GameObject* AddTemplate(const SegmentLayout& layout) {
+    GameObject* t = engine.CreateTemplateObject("Segment" + layout.code, nullptr);
     auto* info = t->AddComponent<TerrainInformation>();
-    info->codeTerrain = spec.code;
-    info->lengthTerrain = spec.length;
-    info->listTerrainRan = spec.alternatives;
-    info->percentRan = spec.percentRan;
-    info->supportMenu = spec.supportMenu;
-    templates[spec.code] = t;
+    info->codeTerrain = layout.code;
+    info->lengthTerrain = layout.length;
+    info->listTerrainRan = layout.alternatives;
+    info->percentRan = layout.percentRan;
+    info->supportMenu = layout.supportMenu;
+    templates[layout.code] = t;
     return t;
   }
 

@@ -236,8 +236,8 @@ def coin(path, name, position):
 
 def coin_rows(layout):
     rows = []
-    spec = list(layout.get("coins", []))
-    for r, (lane, z0, count, height) in enumerate(spec):
+    rows_given = list(layout.get("coins", []))
+    for r, (lane, z0, count, height) in enumerate(rows_given):
         name = f"Row{r}"
         rows.append(obj(name, [0, 0, 0], children=[coin(f"Coins/{name}", f"Coin{i}", [lane, height, z0 + 3 * i])
                                                     for i in range(count)]))
