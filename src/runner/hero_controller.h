@@ -41,22 +41,18 @@ struct HeroCounters {
   std::string endReason = "running";
 };
 
-class HeroController : public HeroModel, public CameraFollowed {
+// The jump tuning is a base so the component's fields and the jump arithmetic
+// (PlanJump) read one set of values.
+class HeroController : public HeroModel, public CameraFollowed, public JumpTuning {
   MD_COMPONENT(HeroController)
 
  public:
   // ---- Tuning --------------------------------------------------------------
+  // numSpeedAct and the jump heights and speeds come from JumpTuning.
   float numSpeedAni = 3;
-  float numSpeedAct = 2;
   float moveLeftRight = 5;
   float speedMoveLeftRight = 1;
   float speedMoveBack = 1;
-  float jumpNormalHeight = 5, speedJumpNormal = 1;
-  float jumpPowerHeight = 7, speedJumpPower = 1;
-  float jumpRocketHeight = 20, speedJumpRocket = 1;
-  float jumpJumperHeight = 20, speedJumpJumper = 1;
-  float jumpCableHeight = 20, speedJumpCable = 1;
-  float jumpBonusHeight = 10, speedJumpBonus = 1;
   float balloonHeight = 100, speedBalloonFly = 1;
   float timeFallJumper = 2, timeFallPower = 0.3f, timeFallNormal = 0.2f;
   ObjectRef pointCheckRay, pointShowHero, myCollider;

@@ -50,10 +50,7 @@ void HeroController::JumpHero() {
   checkFalling = false;
   if (doneMoveLeftRight && doneJumpHero && doneBackHero)
     oldPointBefore = {static_cast<float>(numberLaneOld) * moveLeftRight, Height(), 0};
-  JumpTuning tuning{numSpeedAct,     jumpNormalHeight, speedJumpNormal, jumpPowerHeight,
-                    speedJumpPower,  jumpRocketHeight, speedJumpRocket, jumpJumperHeight,
-                    speedJumpJumper, jumpCableHeight,  speedJumpCable,  jumpBonusHeight,
-                    speedJumpBonus};
+  const JumpTuning& tuning = *this;
   JumpFlags flags;
   flags.bonusLaunch = Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad;
   flags.useJumper = Modules::useJumper;

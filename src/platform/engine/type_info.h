@@ -61,8 +61,10 @@ class TypeBuilder : public FieldListBuilder<T, Component> {
  public:
   explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<T, Component>(info.fields), info_(info) {}
 
-  template <class M>
-  TypeBuilder& Field(std::string name, M T::*member) {
+  // `member` may belong to a base of the component (a struct of tuning the
+  // component shares with its arithmetic).
+  template <class M, class Base>
+  requires std::is_base_of_v<Base, T> TypeBuilder& Field(std::string name, M Base::*member) {
     FieldListBuilder<T, Component>::Field(std::move(name), member);
     return *this;
   }
@@ -86,7 +88,9 @@ class TypeBuilder : public FieldListBuilder<T, Component> {
 };
 
 template <class T>
-concept DescribedComponent = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept DescribedComponent = requires(TypeBuilder<T>& b) {
+  T::Describe(b);
+};
 
 template <class T>
 TypeInfo BuildTypeInfo() {
@@ -144,9 +148,11 @@ class TypeRegistry {
 
 }  // namespace md
 
-#define MD_COMPONENT(Type)                                                          \
- public:                                                                            \
-  static constexpr const char* kTypeName = #Type;                                   \
-  const ::md::TypeInfo& GetType() const override { return ::md::TypeOf<Type>(); } \
-                                                                                    \
+#define MD_COMPONENT(Type)                         \
+ public:                                           \
+  static constexpr const char* kTypeName = #Type;  \
+  const ::md::TypeInfo& GetType() const override { \
+    return ::md::TypeOf<Type>();                   \
+  }                                                \
+                                                   \
  private:
