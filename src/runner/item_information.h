@@ -17,7 +17,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "runner/item_types.h"
+#include "state/item_types.h"
 #include "state/modules.h"
 
 namespace md {

@@ -161,8 +161,6 @@ void Modules::ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* p
   e.Destroy(copy, timeDestroy);
 }
 
-void Modules::HandleGameOver() {}
-
 void Modules::SetServerAddresses(std::string_view scoreServer, std::string_view linkServer) {
   scoreServerAddress = scoreServer;
   linkServerAddress = linkServer;

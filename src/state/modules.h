@@ -25,6 +25,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ranges.h"
+#include "state/item_types.h"
 #include "state/status_game.h"
 
 namespace md {
@@ -250,6 +251,8 @@ struct Modules {
   static inline ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
   // The runner of the current run.
   static inline ObjectRef mainCharacter;
+  // The chaser of the current run (the main page makes it; ChaserControl on it).
+  static inline ObjectRef createEnemyLeft;
   // Character and hoverboard templates (filled by the character registry).
   static inline std::vector<ObjectRef> listHeroUse;
   static inline std::vector<ObjectRef> listSkisUse;
@@ -349,9 +352,33 @@ struct Modules {
   static int SecondsToTimePerFrame(float seconds, float fixedStep);
   static void ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* parent,
                                       float timeDestroy);
-  // The end of a run: saving its results, the save-me offer and the result
-  // pages. The run rules fill it in; until they land a run simply stays over.
+  // ---- Rules of a run (modules_run_rules.cpp) --------------------------------------
+  // The reset every run starts from, the paid revive, the end of a run and
+  // the small rules around them. They change this record and call into the
+  // pages, the runner and the chaser through the interfaces those own below
+  // this layer (state/result_page.h, state/chaser_control.h).
+  static void ResetGame();
+  static bool HandleReborn();  // true when the runner was bought back into the run
+  static void RebornGame();
   static void HandleGameOver();
+  // (min, max) seconds a timed power-up of `codeItem` lasts at its upgrade level.
+  static RangeF GetTimeItemUse(TypeItems codeItem);
+  static void SetAllowHoverbike(bool valueSet);
+  static void UpdateIndexRunTerrain();
+  static void CheckShowAds();
+  static void ShowBonusFirst();
+  static void RewardKeysSkis();
+  // Mission and challenge counters of a run, and the reward of a completed
+  // mission, letter row or bonus-road box.
+  static void ResetMissions();
+  static void ResetChallenge();
+  static void BonusMissionsChallenge(TypeItems codeItem);
+
+  // ---- HUD the run drives (the main page's panels) -----------------------------------
+  // Opens or restarts the countdown panel of a timed power-up.
+  static void SetPanelShowItem(TypeItems codeItem, const SpriteRef& icon);
+  static void ShowMessageBonusRoad(int typeMessage);
+  static void ShowMessageWinLose(int typeMessage, std::string_view textTitle, int valueBonus);
   // Sets the two address settings and makes every script's address from them
   // (empty settings leave every address empty: requests then fail at once).
   static void SetServerAddresses(std::string_view scoreServer, std::string_view linkServer);

@@ -11,7 +11,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "runner/item_types.h"
+#include "state/item_types.h"
 
 namespace md {
 
