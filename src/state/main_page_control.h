@@ -1,8 +1,11 @@
 // What the other pages ask of the main game page: its reset into the menu
 // (before every run) and its tap check (a play button elsewhere set
 // Modules::autoTapPlay, so the reset goes straight into a run). Found with
-// GetComponent on the object of Modules::containMainGame or its children.
+// FindMainPage.
 #pragma once
+
+#include "platform/engine/game_object.h"
+#include "state/modules.h"
 
 namespace md {
 
@@ -12,5 +15,11 @@ class MainPageControl {
   virtual void ResetGame() = 0;
   virtual void CheckTapNow() = 0;
 };
+
+// The main page under Modules::containMainGame (or null before it exists).
+inline MainPageControl* FindMainPage() {
+  GameObject* page = Modules::containMainGame.Get();
+  return page ? page->GetComponentInChildren<MainPageControl>() : nullptr;
+}
 
 }  // namespace md
