@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
-#include "platform/render/jpeg_codec.h"
+#include "tests/platform/recording/avi_reader.h"
 #include "tests/platform/prefs/temp_dir.h"
 
 namespace md {
@@ -45,44 +43,6 @@ void OfferAndWait(MjpegRecorder& recorder, const Image& frame) {
   }
 }
 
-uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-         static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-// Reads a finished clip the way a player does, through its index, and
-// decodes every frame. Returns the number of frames that decoded.
-int DecodableFrames(const std::string& path, int width, int height) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() < 232 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "AVI ", 4) != 0)
-    return -1;
-  if (Read32(bytes, 4) != bytes.size() - 8) return -2;
-  const uint32_t total = Read32(bytes, 48);
-  const size_t movi = 220;
-  if (std::memcmp(bytes.data() + movi, "movi", 4) != 0) return -3;
-  const size_t idx = movi + Read32(bytes, 216);
-  if (idx + 8 > bytes.size() || std::memcmp(bytes.data() + idx, "idx1", 4) != 0) return -4;
-  if (Read32(bytes, idx + 4) != 16 * total) return -5;
-  JpegCodec codec;
-  int decoded = 0;
-  for (uint32_t i = 0; i < total; ++i) {
-    const size_t entry = idx + 8 + 16 * i;
-    const size_t chunk = movi + Read32(bytes, entry + 8);
-    const uint32_t size = Read32(bytes, entry + 12);
-    if (chunk + 8 + size > bytes.size() || std::memcmp(bytes.data() + chunk, "00dc", 4) != 0 ||
-        Read32(bytes, chunk + 4) != size)
-      return -6;
-    Image out;
-    std::string error;
-    if (codec.Decode(bytes.data() + chunk + 8, size, 4096, 4096, &out, &error) &&
-        out.width == width && out.height == height)
-      ++decoded;
-  }
-  return decoded;
-}
-
 TEST(MjpegRecorder, RefusesWhatItCannotDo) {
   test::TempDir dir;
   MjpegRecorder recorder(dir.File("recordings"));
@@ -96,7 +56,7 @@ TEST(MjpegRecorder, RefusesWhatItCannotDo) {
   EXPECT_FALSE(recorder.OfferFrame(Frame(16, 24, 0))) << "a frame of another size";
   EXPECT_EQ(recorder.FramesDropped(), 1);
   ASSERT_TRUE(recorder.Stop(&error)) << error;
-  EXPECT_EQ(DecodableFrames(recorder.LastClip(), 32, 24), 0) << "an empty clip is still valid";
+  EXPECT_EQ(test::DecodableFrames(recorder.LastClip(), 32, 24), 0) << "an empty clip is still valid";
 }
 
 TEST(MjpegRecorder, AClipGrowsUnderAPartNameAndEveryFrameDecodes) {
@@ -113,7 +73,7 @@ TEST(MjpegRecorder, AClipGrowsUnderAPartNameAndEveryFrameDecodes) {
   EXPECT_FALSE(fs::exists(folder + "/run-1.avi.part"));
   ASSERT_EQ(recorder.LastClip(), folder + "/run-1.avi");
   EXPECT_EQ(recorder.FramesWritten(), 12);
-  EXPECT_EQ(DecodableFrames(recorder.LastClip(), 64, 48), 12);
+  EXPECT_EQ(test::DecodableFrames(recorder.LastClip(), 64, 48), 12);
   EXPECT_EQ(recorder.BytesWritten(), fs::file_size(recorder.LastClip()));
 }
 
@@ -128,7 +88,7 @@ TEST(MjpegRecorder, AFrameOfferedWhileTheEncoderIsBusyIsDroppedNotQueued) {
   ASSERT_TRUE(recorder.Stop(&error)) << error;
   EXPECT_EQ(taken + recorder.FramesDropped(), 50);
   EXPECT_EQ(recorder.FramesWritten(), taken);
-  EXPECT_EQ(DecodableFrames(recorder.LastClip(), 320, 240), taken);
+  EXPECT_EQ(test::DecodableFrames(recorder.LastClip(), 320, 240), taken);
 }
 
 TEST(MjpegRecorder, TheSizeCapEndsAValidClip) {
@@ -144,7 +104,7 @@ TEST(MjpegRecorder, TheSizeCapEndsAValidClip) {
   ASSERT_TRUE(recorder.Stop(&error)) << error;
   EXPECT_LE(fs::file_size(recorder.LastClip()), limits.maxBytes);
   EXPECT_GT(recorder.FramesWritten(), 0);
-  EXPECT_EQ(DecodableFrames(recorder.LastClip(), 64, 48), recorder.FramesWritten());
+  EXPECT_EQ(test::DecodableFrames(recorder.LastClip(), 64, 48), recorder.FramesWritten());
 }
 
 TEST(MjpegRecorder, OnlyTheNewestClipsAreKeptAndStalePartsGo) {
