@@ -26,7 +26,9 @@ function(md_add_test name)
                                              MD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # One variable only: the discovered tests take the first item of a list
   # here and drop the rest. The test preset sets the others (no sound card,
-  # the null OpenAL driver) for every test.
+  # the null OpenAL driver, and four software-renderer threads: with one per
+  # core on a many-core machine the leak checker's stop-the-world pass at exit
+  # can fault on one of them) for every test.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT
                        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")

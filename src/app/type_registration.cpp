@@ -2,6 +2,7 @@
 
 #include "collection/collection_types.h"
 #include "localisation/languages_page.h"
+#include "localisation/localisation_types.h"
 #include "online/get_country_player.h"
 #include "online/run_effect_panel.h"
 #include "platform/animation/animation_types.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ui_types.h"
 #include "state/check_active_main.h"
 #include "state/debug_controller.h"
+#include "flow/call_notifications.h"
 #include "flow/list_resources_game.h"
 #include "flow/load_controller.h"
 #include "state/load_data_game.h"
@@ -36,6 +38,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<CheckActiveMain>();
   types.Register<ListResourcesGame>();
   types.Register<LoadController>();
+  types.Register<CallNotifications>();
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
   RegisterWorldTypes(types);

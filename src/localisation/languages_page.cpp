@@ -94,8 +94,4 @@ void LanguagesPage::Build() {
   }
 }
 
-void RegisterLocalisationTypes(TypeRegistry& types) {
-  types.Register<LanguagesPage>();
-}
-
 }  // namespace md

@@ -9,7 +9,6 @@
 namespace md {
 
 class GameObject;
-class TypeRegistry;
 
 class LanguagesPage : public Component {
   MD_COMPONENT(LanguagesPage)
@@ -27,8 +26,5 @@ class LanguagesPage : public Component {
   void Build();
   bool built_ = false;
 };
-
-// The component types of this folder, for loading scenes.
-void RegisterLocalisationTypes(TypeRegistry& types);
 
 }  // namespace md

@@ -364,6 +364,8 @@ struct Modules {
   // (min, max) seconds a timed power-up of `codeItem` lasts at its upgrade level.
   static RangeF GetTimeItemUse(TypeItems codeItem);
   static void SetAllowHoverbike(bool valueSet);
+  // Applies valueSensitivity to the main page's swipe thresholds.
+  static void UpdateValueSensitivity();
   static void UpdateIndexRunTerrain();
   static void CheckShowAds();
   static void ShowBonusFirst();

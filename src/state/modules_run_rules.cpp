@@ -10,6 +10,7 @@ void Modules::RebornGame() {}
 void Modules::HandleGameOver() {}
 RangeF Modules::GetTimeItemUse(TypeItems) { return timeUseSkis; }
 void Modules::SetAllowHoverbike(bool valueSet) { allowUseHoverbike = valueSet; }
+void Modules::UpdateValueSensitivity() {}
 void Modules::UpdateIndexRunTerrain() {}
 void Modules::CheckShowAds() {}
 void Modules::ShowBonusFirst() {}

@@ -1,5 +1,6 @@
 #include "state/modules_save.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -95,6 +96,9 @@ void Modules::LoadDataSave() {
   // 3. Every saved value, in the table's order.
   for (const SavedValue& row : SavedValues::All())
     if (row.readBack) SavedValues::Load(row);
+  // A sensitivity outside 0…100 (an old or hand-edited store) would make the
+  // swipe thresholds negative, so every touch would count as a swipe.
+  Modules::valueSensitivity = std::clamp(Modules::valueSensitivity, 0, 100);
 
   // 4. The language, now that every other setting holds its loaded value (the
   //    rule may save them all).

@@ -11,6 +11,7 @@
 
 #include "localisation/all_languages.h"
 #include "localisation/languages_page.h"
+#include "localisation/localisation_types.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/text/text_layout.h"

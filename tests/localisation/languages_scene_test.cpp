@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "localisation/languages_page.h"
+#include "localisation/localisation_types.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/text/text_layout.h"

@@ -55,6 +55,8 @@ void SetEverySavedField() {
     switch (row.kind) {
       case SavedKind::kInt:
         *std::get<int*>(row.member) = sign * (100 + i);
+        // The one value the load keeps in a range (a percentage).
+        if (row.key == "SaveSensitivity") *std::get<int*>(row.member) = i % 101;
         break;
       case SavedKind::kText:
         *std::get<std::string*>(row.member) = "t" + std::to_string(i) + ",x.5;y";
@@ -179,6 +181,16 @@ TEST_F(SaveLoad, StoredNumbersKeepTheirSignAndStrayTextReadsAsTheDefault) {
   EXPECT_EQ(Modules::bonusFirst, 1);
   EXPECT_EQ(Modules::bonusWin, -2);
   EXPECT_EQ(Modules::totalWin, 0);
+}
+
+TEST_F(SaveLoad, ASensitivityOutsideItsRangeLoadsClamped) {
+  for (auto [stored, loaded] : std::initializer_list<std::pair<const char*, int>>{
+           {"250", 100}, {"-40", 0}, {"0", 0}, {"100", 100}, {"37", 37}}) {
+    Launch();
+    SaveLoadData::SaveData("SaveSensitivity", stored, true);
+    Launch();
+    EXPECT_EQ(Modules::valueSensitivity, loaded) << stored;
+  }
 }
 
 // Editing the clear value in the file by hand makes it fail its check.
