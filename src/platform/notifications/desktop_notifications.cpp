@@ -73,6 +73,13 @@ void DesktopNotifications::Poll() {
   if (changed) Save();
 }
 
+void DesktopNotifications::FrameBegin(Engine& engine) {
+  const double now = engine.GetClock().UnscaledTime();
+  if (now < nextPoll_) return;
+  nextPoll_ = now + 1.0;
+  Poll();
+}
+
 void DesktopNotifications::Load() {
   if (options_.file.empty()) return;
   std::ifstream in(options_.file, std::ios::binary);

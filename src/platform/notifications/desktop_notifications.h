@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/notifications/local_notifications.h"
 
 namespace md {
 
-class DesktopNotifications : public LocalNotifications {
+class DesktopNotifications : public LocalNotifications, public EngineSystem {
  public:
   using LaunchFn = std::function<bool(const std::vector<std::string>& argv)>;
   using ClockFn = std::function<int64_t()>;  // seconds since the epoch
@@ -32,6 +33,8 @@ class DesktopNotifications : public LocalNotifications {
   bool Schedule(const LocalNotification& notification) override;
   // Shows what has come due (call now and then: once a second is plenty).
   void Poll();
+  // As an engine system it polls once a second of real time.
+  void FrameBegin(Engine& engine) override;
 
   struct Pending {
     int id;
@@ -51,6 +54,7 @@ class DesktopNotifications : public LocalNotifications {
   Options options_;
   std::vector<Pending> pending_;
   int delivered_ = 0;
+  double nextPoll_ = 0;
   bool warnedNoLauncher_ = false;
 };
 
