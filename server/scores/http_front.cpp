@@ -39,8 +39,10 @@ bool SomethingListens(const std::string& host, int port) {
 
 }  // namespace
 
-HttpFront::HttpFront(std::string icon, int threads)
-    : icon_(std::move(icon)), threads_(threads < 1 ? 1 : threads) {}
+HttpFront::HttpFront(std::string icon, int threads, std::string privacyPage)
+    : icon_(std::move(icon)),
+      privacyPage_(std::move(privacyPage)),
+      threads_(threads < 1 ? 1 : threads) {}
 
 HttpFront::~HttpFront() {
   Stop();
@@ -96,6 +98,12 @@ bool HttpFront::Bind(const std::string& host, int port, std::string& error, bool
       res.status = 404;
     else
       res.set_content(icon_, "image/png");
+  });
+  s.Get(std::string(kPrivacyPath), [this](const httplib::Request&, httplib::Response& res) {
+    if (privacyPage_.empty())
+      res.status = 404;
+    else
+      res.set_content(privacyPage_, "text/html; charset=utf-8");
   });
 
   if (port == 0) {

@@ -22,10 +22,11 @@ inline constexpr std::size_t kMaxBodyBytes = 8 * 1024;
 
 class HttpFront {
  public:
-  // `icon` is the PNG served at the link icon's path (empty: 404 there).
-  // `threads` is how many requests run at once; a keep-alive connection
-  // holds one while it is open.
-  HttpFront(std::string icon, int threads);
+  // `icon` is the PNG served at the link icon's path and `privacyPage` the
+  // HTML of the privacy policy (either empty: 404 there). `threads` is how
+  // many requests run at once; a keep-alive connection holds one while it is
+  // open.
+  HttpFront(std::string icon, int threads, std::string privacyPage = {});
   ~HttpFront();
   HttpFront(const HttpFront&) = delete;
   HttpFront& operator=(const HttpFront&) = delete;
@@ -46,6 +47,7 @@ class HttpFront {
 
   ScoreService* service_ = nullptr;  // set by Serve, before any request
   std::string icon_;
+  std::string privacyPage_;
   int threads_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

@@ -41,20 +41,25 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     return nullptr;
   }
 
-  std::string icon;
-  {
-    std::ifstream in(online + "link_icon.png", std::ios::binary);
+  // The pages served as they are authored.
+  auto read = [&](const char* name, std::string& out) {
+    std::ifstream in(online + name, std::ios::binary);
     if (!in) {
-      error = online + "link_icon.png: cannot be read";
-      why = StartFailure::kContent;
-      return nullptr;
+      error = online + name + ": cannot be read";
+      return false;
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    icon = bytes.str();
+    out = bytes.str();
+    return true;
+  };
+  std::string icon, privacy;
+  if (!read("link_icon.png", icon) || !read("privacy.html", privacy)) {
+    why = StartFailure::kContent;
+    return nullptr;
   }
 
-  p.front = std::make_unique<HttpFront>(std::move(icon), options.threads);
+  p.front = std::make_unique<HttpFront>(std::move(icon), options.threads, std::move(privacy));
   bool inUse = false;
   if (!p.front->Bind(options.host, options.port, error, inUse)) {
     why = inUse ? StartFailure::kAddressInUse : StartFailure::kAddress;

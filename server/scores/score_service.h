@@ -50,6 +50,8 @@ inline constexpr ScriptInfo kScripts[] = {
 
 inline constexpr std::string_view kChangeLinkPath = "/Others/ChangeLink.php";
 inline constexpr std::string_view kLinkIconPath = "/Others/Icons/IconPlumquest.png";
+// The privacy policy the game's settings open.
+inline constexpr std::string_view kPrivacyPath = "/privacy.html";
 
 // Limits on what a post may store. Names and addresses are cut by code point.
 inline constexpr std::size_t kMaxNameCodePoints = 40;

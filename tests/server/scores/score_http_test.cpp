@@ -244,7 +244,7 @@ TEST_F(ScoreServerTest, AFixedClockDayServesOneRecordValidToTheGame) {
   EXPECT_TRUE(IsValidMissionRecord(next, content->tokenKinds())) << next;
 }
 
-TEST_F(ScoreServerTest, TheRedirectGoesOnlyToConfiguredTargets) {
+TEST_F(ScoreServerTest, TheRedirectGoesOnlyToConfiguredTargetsAndThePagesAreServed) {
   const struct {
     const char* query;
     const char* target;
@@ -268,6 +268,11 @@ TEST_F(ScoreServerTest, TheRedirectGoesOnlyToConfiguredTargets) {
   EXPECT_EQ(icon->status, 200);
   EXPECT_EQ(icon->get_header_value("Content-Type"), "image/png");
   EXPECT_EQ(icon->body.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  httplib::Result privacy = client->Get("/privacy.html");
+  ASSERT_TRUE(privacy);
+  EXPECT_EQ(privacy->status, 200);
+  EXPECT_EQ(privacy->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(privacy->body.find("<h1>"), std::string::npos);
 }
 
 TEST_F(ScoreServerTest, NoRequestBodyReachesTheLog) {
