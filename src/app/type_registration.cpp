@@ -17,6 +17,7 @@
 #include "flow/call_notifications.h"
 #include "flow/list_resources_game.h"
 #include "flow/load_controller.h"
+#include "flow/recorder.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
 #include "world/world_types.h"
@@ -39,6 +40,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ListResourcesGame>();
   types.Register<LoadController>();
   types.Register<CallNotifications>();
+  types.Register<Recorder>();
+  types.Register<MessageRate>();
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
   RegisterWorldTypes(types);

@@ -83,6 +83,8 @@ void CallNotifications::Start() {
   const std::optional<int64_t> delay = ReminderDelaySeconds(dayOfWeek, minDate, device->Now());
   if (!delay) return;  // no weekday allows one
   timeDelay = static_cast<int>(*delay);
+  LogInfo("reminder: in " + std::to_string(*delay / 86400) + " days (" +
+          std::to_string(timeDelay) + " s)");
   const int language = Modules::indexLanguage;
   notifications->Schedule({1, std::string(AllLanguages::notifiTitle[language]),
                            std::string(AllLanguages::notifiContent[language]), *delay,

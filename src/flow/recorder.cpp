@@ -1,0 +1,112 @@
+#include "flow/recorder.h"
+
+#include "localisation/all_languages.h"
+#include "localisation/message_setting.h"
+#include "platform/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/recording/screen_recorder.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_text.h"
+#include "state/modules.h"
+
+namespace md {
+
+ScreenRecorder* Recorder::Platform() const { return GetEngine().GetService<ScreenRecorder>(); }
+
+void Recorder::OnCreate() {
+  Instance = this;
+  if (ScreenRecorder* platform = Platform()) {
+    isEnable = platform->IsReady();
+    platform->onReady = [this](bool ready) { isEnable = ready; };
+    platform->onUploadCompleted = [this](const std::string&) { isAvailableVideo = false; };
+  }
+}
+
+void Recorder::OnDestroy() {
+  if (ScreenRecorder* platform = Platform()) {
+    platform->onReady = nullptr;
+    platform->onUploadCompleted = nullptr;
+  }
+  if (Instance == this) Instance = nullptr;
+}
+
+bool Recorder::StartRecord() {
+  ScreenRecorder* platform = Platform();
+  if (!isEnable || !platform || !platform->StartRecord()) return false;
+  isAvailableVideo = true;
+  return true;
+}
+
+bool Recorder::StopRecord() {
+  ScreenRecorder* platform = Platform();
+  return isEnable && platform && platform->StopRecord();
+}
+
+bool Recorder::PauseRecord() {
+  ScreenRecorder* platform = Platform();
+  return isEnable && platform && platform->PauseRecord();
+}
+
+bool Recorder::ResumeRecord() {
+  ScreenRecorder* platform = Platform();
+  return isEnable && platform && platform->ResumeRecord();
+}
+
+bool Recorder::TakeThumbnail() {
+  ScreenRecorder* platform = Platform();
+  return isEnable && platform && platform->TakeThumbnail();
+}
+
+bool Recorder::PlayRecord() {
+  ScreenRecorder* platform = Platform();
+  return isEnable && platform && platform->PlayRecord();
+}
+
+bool Recorder::ShareRecord() {
+  ScreenRecorder* platform = Platform();
+  return isEnable && platform &&
+         platform->ShareRecord(AllLanguages::notifiTitle[Modules::indexLanguage],
+                               Modules::totalScore);
+}
+
+void MessageRate::Describe(TypeBuilder<MessageRate>& t) {
+  t.Field("textTitle", &MessageRate::textTitle)
+      .Field("textNote", &MessageRate::textNote)
+      .Field("textButton", &MessageRate::textButton)
+      .Operation("StartShowMessage", &MessageRate::StartShowMessage)
+      .Operation("ButtonRateClick", &MessageRate::ButtonRateClick)
+      .Operation("ButtonCloseClick", &MessageRate::ButtonCloseClick);
+}
+
+void MessageRate::StartShowMessage() {
+  const int i = Modules::indexLanguage;
+  auto show = [](const ComponentRef<UiText>& label, const LangList& text, FontRef font, int i) {
+    if (UiText* t = label.Get()) {
+      t->SetFont(std::move(font));
+      t->SetText(text[i]);
+    }
+  };
+  show(textTitle, AllLanguages::menuRate, AllLanguages::FontLangA(i), i);
+  show(textNote, AllLanguages::menuNoteRate, AllLanguages::FontLangB(i), i);
+  show(textButton, AllLanguages::menuButtonRate, AllLanguages::FontLangA(i), i);
+}
+
+void MessageRate::ButtonRateClick() {
+  // The store page is reached through the server's redirect, never an
+  // address of the game's own making.
+  if (!Modules::linkChange.empty())
+    if (Device* device = GetEngine().GetService<Device>())
+      device->OpenUrl(Modules::linkChange + Modules::linkStoreGame);
+  Modules::clickRate = 1;
+  Modules::SaveRateGame();
+  CloseDialog(&Object());
+  PlayButtonSound();
+}
+
+void MessageRate::ButtonCloseClick() {
+  CloseDialog(&Object());
+  PlayButtonSound();
+}
+
+}  // namespace md
