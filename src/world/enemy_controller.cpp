@@ -62,7 +62,13 @@ void EnemyController::ReStart(bool firstStart) {
   // Placed at once, not moved: no near or far sound for where it starts.
   oldDistanceEnemy = Modules::distanceEnemy;
   if (runner) detalPoint = runner->GetTransform().Position() - Object().GetTransform().Position();
-  if (!firstStart) CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+  if (!firstStart) {
+    CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+  } else if (ClipPlayer* player = aniEnemy.Get(); player && aniIdleStart && player->IsPlaying(aniIdleStart->name)) {
+    // Started straight from the menu idle, with no walk-in clip: the first
+    // replayed runner state then starts its clip instead of the idle going on.
+    mesRunAniOld = StatusHero::idle;
+  }
 }
 
 void EnemyController::PlaceNearFar(bool newPointX, int distance) {

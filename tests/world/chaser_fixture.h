@@ -41,6 +41,26 @@ inline AnimationClipRef ChaserClip(const char* name, float length, WrapMode wrap
   return clip;
 }
 
+// A chaser as its template builds it: the six clips and one model child.
+inline EnemyController* MakeTestChaser(Engine& engine, const char* name, float zNear, float zFar,
+                                       float x) {
+  GameObject* o = engine.CreateObject(name);
+  auto* clips = o->AddComponent<ClipPlayer>();
+  engine.CreateObject("Model", o);
+  auto* c = o->AddComponent<EnemyController>();
+  c->aniEnemy = clips;
+  c->aniRun = ChaserClip("run", 0.55f, WrapMode::kLoop);
+  c->aniJump = ChaserClip("jump", 0.5f, WrapMode::kOnce);
+  c->aniFall = ChaserClip("fall", 0.45f, WrapMode::kOnce);
+  c->aniStan = ChaserClip("stun", 1.2f, WrapMode::kOnce);
+  c->aniAttack = ChaserClip("attack", 0.9f, WrapMode::kOnce);
+  c->aniIdleStart = ChaserClip("idleStart", 2.4f, WrapMode::kLoop);
+  c->pointZNear = zNear;
+  c->pointZFar = zFar;
+  c->pointX = x;
+  return c;
+}
+
 struct ChaserFixture : WorldFixture {
   static constexpr float kNear = -3.4f, kFar = -16, kPointX = 0.5f;
 
@@ -67,24 +87,7 @@ struct ChaserFixture : WorldFixture {
     control->ReStart(false);
   }
 
-  // A chaser as its template builds it, with a model child.
-  EnemyController* MakeChaser(const char* name) {
-    GameObject* o = engine.CreateObject(name);
-    auto* clips = o->AddComponent<ClipPlayer>();
-    engine.CreateObject("Model", o);
-    auto* c = o->AddComponent<EnemyController>();
-    c->aniEnemy = clips;
-    c->aniRun = ChaserClip("run", 0.55f, WrapMode::kLoop);
-    c->aniJump = ChaserClip("jump", 0.5f, WrapMode::kOnce);
-    c->aniFall = ChaserClip("fall", 0.45f, WrapMode::kOnce);
-    c->aniStan = ChaserClip("stun", 1.2f, WrapMode::kOnce);
-    c->aniAttack = ChaserClip("attack", 0.9f, WrapMode::kOnce);
-    c->aniIdleStart = ChaserClip("idleStart", 2.4f, WrapMode::kLoop);
-    c->pointZNear = kNear;
-    c->pointZFar = kFar;
-    c->pointX = kPointX;
-    return c;
-  }
+  EnemyController* MakeChaser(const char* name) { return MakeTestChaser(engine, name, kNear, kFar, kPointX); }
 
   Vec3 At() const { return chaserObject->GetTransform().Position(); }
   bool Shown() const { return model->ActiveSelf(); }

@@ -212,6 +212,17 @@ TEST_F(Chaser, MirrorsTheRunnersClipsLate) {
   EXPECT_FALSE(player->IsPlaying()) << "the fall holds its last pose";
 }
 
+// A run begun without a clip of its own (no walk-in) breaks out of the menu
+// idle once the runner's state reaches the chaser.
+TEST_F(Chaser, ARunStartedFromTheMenuIdleBreaksIntoARun) {
+  chaser->CallAniNew(chaser->aniIdleStart, StatusHero::idle, true, 1, 0, -1);
+  control->ReStart(true);
+  Step(10);
+  EXPECT_TRUE(Playing("idleStart"));
+  Step();
+  EXPECT_TRUE(Playing("run"));
+}
+
 // Nothing follows while the game is in the menu, walking in or paused, or
 // while the clock stands still.
 TEST_F(Chaser, StandsStillOutsidePlay) {
