@@ -258,23 +258,14 @@ void EnemyController::CallAniNew(const AnimationClipRef& clip, StatusHero typeAn
   ClipPlayer* player = aniEnemy.Get();
   if (!player || !clip) return;
   mesRunAniNow = typeAni;
-  if (ClipPlayer::ClipState* s = player->AddClip(clip)) {
-    s->speed = AniSpeed(numEditSpeed, speedMore, speedAdd, maxSpeed);
-    s->time = 0;
-    s->wrap = loopAni ? WrapMode::kLoop : WrapMode::kOnce;
-  }
-  player->Play(clip);
+  PlayClipFromStart(*player, clip, AniSpeed(numEditSpeed, speedMore, speedAdd, maxSpeed),
+                    loopAni ? WrapMode::kLoop : WrapMode::kOnce);
 }
 
 float EnemyController::CallAniMenu(const AnimationClipRef& clip, float speedAni) {
   ClipPlayer* player = aniEnemy.Get();
   if (!player || !clip) return 0;
-  if (ClipPlayer::ClipState* s = player->AddClip(clip)) {
-    s->speed = speedAni;
-    s->time = 0;
-    s->wrap = clip->wrap;
-  }
-  player->Play(clip);
+  PlayClipFromStart(*player, clip, speedAni, clip->wrap);
   return MenuPlayTime(clip->length, speedAni);
 }
 

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
+#include "tests/runner/hero_fixture.h"
 #include "tests/world/world_record_guard.h"
 #include "world/enemy_controller.h"
 
@@ -33,14 +32,6 @@ struct ChaserRecordGuard {
   }
 };
 
-inline AnimationClipRef ChaserClip(const char* name, float length, WrapMode wrap) {
-  auto clip = std::make_shared<AnimationClip>();
-  clip->name = name;
-  clip->length = length;
-  clip->wrap = wrap;
-  return clip;
-}
-
 // A chaser as its template builds it: the six clips and one model child.
 inline EnemyController* MakeTestChaser(Engine& engine, const char* name, float zNear, float zFar,
                                        float x) {
@@ -49,12 +40,12 @@ inline EnemyController* MakeTestChaser(Engine& engine, const char* name, float z
   engine.CreateObject("Model", o);
   auto* c = o->AddComponent<EnemyController>();
   c->aniEnemy = clips;
-  c->aniRun = ChaserClip("run", 0.55f, WrapMode::kLoop);
-  c->aniJump = ChaserClip("jump", 0.5f, WrapMode::kOnce);
-  c->aniFall = ChaserClip("fall", 0.45f, WrapMode::kOnce);
-  c->aniStan = ChaserClip("stun", 1.2f, WrapMode::kOnce);
-  c->aniAttack = ChaserClip("attack", 0.9f, WrapMode::kOnce);
-  c->aniIdleStart = ChaserClip("idleStart", 2.4f, WrapMode::kLoop);
+  c->aniRun = MakeClip("run", 0.55f, WrapMode::kLoop);
+  c->aniJump = MakeClip("jump", 0.5f, WrapMode::kOnce);
+  c->aniFall = MakeClip("fall", 0.45f, WrapMode::kOnce);
+  c->aniStan = MakeClip("stun", 1.2f, WrapMode::kOnce);
+  c->aniAttack = MakeClip("attack", 0.9f, WrapMode::kOnce);
+  c->aniIdleStart = MakeClip("idleStart", 2.4f, WrapMode::kLoop);
   c->pointZNear = zNear;
   c->pointZFar = zFar;
   c->pointX = x;
