@@ -25,7 +25,9 @@ void EnemyController::Describe(TypeBuilder<EnemyController>& t) {
       .Operation("HideMesh", &EnemyController::HideMesh);
 }
 
-HeroController* EnemyController::Hero() const { return myHero.Get(); }
+HeroController* EnemyController::Hero() const {
+  return myHero.Get();
+}
 
 bool EnemyController::Standing() const {
   if (GetEngine().GetClock().TimeScale() == 0) return true;
@@ -64,7 +66,8 @@ void EnemyController::ReStart(bool firstStart) {
   if (runner) detalPoint = runner->GetTransform().Position() - Object().GetTransform().Position();
   if (!firstStart) {
     CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
-  } else if (ClipPlayer* player = aniEnemy.Get(); player && aniIdleStart && player->IsPlaying(aniIdleStart->name)) {
+  } else if (ClipPlayer* player = aniEnemy.Get();
+             player && aniIdleStart && player->IsPlaying(aniIdleStart->name)) {
     // Started straight from the menu idle, with no walk-in clip: the first
     // replayed runner state then starts its clip instead of the idle going on.
     mesRunAniOld = StatusHero::idle;
@@ -166,7 +169,8 @@ void EnemyController::FollowAsStandIn() {
     restartedForRun_ = false;
   seenStatus_ = Modules::statusGame;
   if (Modules::statusGame != StatusGame::play || restartedForRun_) return;
-  if (GameObject* runner = Modules::mainCharacter.Get(); runner && runner->GetComponent<HeroController>())
+  if (GameObject* runner = Modules::mainCharacter.Get();
+      runner && runner->GetComponent<HeroController>())
     ReStart(false);
 }
 
@@ -231,7 +235,8 @@ void EnemyController::Update() {
   }
   if (status != StatusGame::over) {
     ClipPlayer* player = aniEnemy.Get();
-    if (player && !player->IsPlaying() && mesRunAniNow != StatusHero::fall) PlayStateClip(mesRunAniNow);
+    if (player && !player->IsPlaying() && mesRunAniNow != StatusHero::fall)
+      PlayStateClip(mesRunAniNow);
   }
 }
 

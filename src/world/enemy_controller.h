@@ -61,8 +61,8 @@ class EnemyController : public EnemyModel, public ChaserControl {
   // ---- Run state -----------------------------------------------------------
   StatusHero mesRunAniNow = StatusHero::run;  // the runner state being mirrored
   StatusHero mesRunAniOld = StatusHero::run;  // the state whose clip was last started
-  Vec3 detalPoint{};      // runner position minus chaser position at restart
-  Vec3 pointNewEnemy{};   // where the chaser steers (x and y)
+  Vec3 detalPoint{};                          // runner position minus chaser position at restart
+  Vec3 pointNewEnemy{};                       // where the chaser steers (x and y)
   int oldDistanceEnemy = 1;
   bool mesMoveNearFar = false;
   bool overGame = false;  // the end clip has been chosen
@@ -115,7 +115,7 @@ class EnemyController : public EnemyModel, public ChaserControl {
   std::vector<Vec3> stepHero;
   std::vector<StatusHero> aniHero;
   int head_ = 0, count_ = 0;
-  bool caughtPlaced_ = false;  // the catch placement has been made
+  bool caughtPlaced_ = false;     // the catch placement has been made
   bool restartedForRun_ = false;  // ReStart ran since the last crash (stand-in)
   StatusGame seenStatus_ = StatusGame::menu;
 };

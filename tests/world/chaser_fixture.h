@@ -78,7 +78,9 @@ struct ChaserFixture : WorldFixture {
     control->ReStart(false);
   }
 
-  EnemyController* MakeChaser(const char* name) { return MakeTestChaser(engine, name, kNear, kFar, kPointX); }
+  EnemyController* MakeChaser(const char* name) {
+    return MakeTestChaser(engine, name, kNear, kFar, kPointX);
+  }
 
   Vec3 At() const { return chaserObject->GetTransform().Position(); }
   bool Shown() const { return model->ActiveSelf(); }

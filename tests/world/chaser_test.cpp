@@ -55,8 +55,8 @@ TEST_F(Chaser, AtGameOverHeadsForTheRunnersSettledLane) {
 struct NearFarCase {
   const char* name;
   int from, to;
-  bool told;      // the runner also reports the distance through the interface
-  bool bonus;     // on the bonus road
+  bool told;   // the runner also reports the distance through the interface
+  bool bonus;  // on the bonus road
   bool playAudio;
   const char* sound;  // the one sound expected, or null
   bool shownWhileMoving, shownAfter;
@@ -176,8 +176,10 @@ TEST_F(Chaser, EndClipFollowsHowTheRunnerFell) {
   const struct {
     StatusHero fell;
     const char* clip;
-  } cases[] = {{StatusHero::fallC, "attack"}, {StatusHero::fallB, "stun"},
-               {StatusHero::fallA, "stun"}, {StatusHero::run, "run"}};
+  } cases[] = {{StatusHero::fallC, "attack"},
+               {StatusHero::fallB, "stun"},
+               {StatusHero::fallA, "stun"},
+               {StatusHero::run, "run"}};
   for (const auto& c : cases) {
     Modules::statusGame = StatusGame::play;
     hero->statusHero = StatusHero::run;
@@ -248,7 +250,8 @@ TEST_F(Chaser, ClipSpeedsAndMenuClipTimes) {
   } speeds[] = {{1, 0, -1, 0.75f}, {2, 0.5f, -1, 2}, {2, 0.5f, 1.75f, 1.75f}, {4, 0, -1, 3}};
   for (const auto& c : speeds) {
     chaser->CallAniNew(chaser->aniRun, StatusHero::run, true, c.more, c.add, c.max);
-    EXPECT_FLOAT_EQ(player->GetState("run")->speed, c.speed) << c.more << " " << c.add << " " << c.max;
+    EXPECT_FLOAT_EQ(player->GetState("run")->speed, c.speed)
+        << c.more << " " << c.add << " " << c.max;
   }
   EXPECT_FLOAT_EQ(chaser->CallAniMenu(chaser->aniIdleStart, 2), 1.2f);
   EXPECT_TRUE(Playing("idleStart"));
