@@ -20,6 +20,7 @@ void EnemyController::Describe(TypeBuilder<EnemyController>& t) {
       .Field("pointZNear", &EnemyController::pointZNear)
       .Field("pointZFar", &EnemyController::pointZFar)
       .Field("pointX", &EnemyController::pointX)
+      .Field("catchReach", &EnemyController::catchReach)
       .Field("standInChaser", &EnemyController::standInChaser)
       .Operation("ShowMesh", &EnemyController::ShowMesh)
       .Operation("HideMesh", &EnemyController::HideMesh);
@@ -184,13 +185,28 @@ void EnemyController::Update() {
   const StatusGame status = Modules::statusGame;
   const bool ended = status == StatusGame::over || status == StatusGame::stop;
 
-  // The end clip, chosen once by how the runner fell.
+  // Caught is applied at once; whoever set the distance may not have told us.
+  if (Modules::distanceEnemy == 0) {
+    if (!caughtPlaced_) SetNearFarPoint(0);
+  } else {
+    caughtPlaced_ = false;
+    if (Modules::distanceEnemy != oldDistanceEnemy) BeginMoveNearFar(Modules::distanceEnemy);
+  }
+
+  // The end clip, chosen once by how the runner fell. A catch lunges from
+  // the near place by catchReach, so the grab reaches the runner.
   if (ended && !overGame && hero) {
     switch (hero->statusHero) {
       case StatusHero::fallC:
         CallAniNew(aniAttack, StatusHero::fallC, false, 1, 0, -1);
         ++counters.chaserCaught;
         overGame = true;
+        if (catchReach > 0) {
+          speedMove = static_cast<float>(speedMoveNearFar) * Modules::speedGame;
+          pointFinalMove = pointZNear + catchReach;
+          sightCheckMove = 1;
+          mesMoveNearFar = true;
+        }
         break;
       case StatusHero::fallB:
       case StatusHero::fallA:
@@ -200,14 +216,6 @@ void EnemyController::Update() {
       default:
         break;
     }
-  }
-
-  // Caught is applied at once; whoever set the distance may not have told us.
-  if (Modules::distanceEnemy == 0) {
-    if (!caughtPlaced_) SetNearFarPoint(0);
-  } else {
-    caughtPlaced_ = false;
-    if (Modules::distanceEnemy != oldDistanceEnemy) BeginMoveNearFar(Modules::distanceEnemy);
   }
 
   Transform& tr = Object().GetTransform();

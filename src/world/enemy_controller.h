@@ -10,6 +10,7 @@
 //   1 near    pointZNear   from the start of the move a move with the near sound
 //   2 far     pointZFar    until it arrives          a move with the far sound
 //   0 caught  pointZNear   yes                       at once, then the catch clip
+//                                                    and its lunge by catchReach
 //
 // Lifetimes: the authored fields are the template's; the recorded path, the
 // mirrored state and the near/far move live for one run and start again with
@@ -52,7 +53,8 @@ class EnemyController : public EnemyModel, public ChaserControl {
   bool playAudio = true;       // the near and far sounds
   int speedMoveNearFar = 15;   // units per second between near and far, times the game speed
   float pointZNear = 0, pointZFar = 0;
-  float pointX = 0;  // x at restart
+  float pointX = 0;      // x at restart
+  float catchReach = 0;  // how far forward of the near place the catch lunges
   // Until the main page makes the run's chaser, a chaser placed in the game
   // scene makes itself the run's chaser (when none is set) and starts with
   // each run on its own; it steps aside once another chaser is set.

@@ -171,6 +171,23 @@ TEST_F(Chaser, CatchesOnTheSecondStumble) {
   }
 }
 
+// A catch with a reach lunges forward from the near place toward the runner
+// and stops there.
+TEST_F(Chaser, ACatchLungesByItsReach) {
+  chaser->catchReach = 3;
+  Step(12);
+  Modules::distanceEnemy = 0;
+  hero->statusHero = StatusHero::fallC;
+  Modules::statusGame = StatusGame::over;
+  control->SetNearFarPoint(0);
+  Step();
+  EXPECT_GT(At().z, kNear);
+  EXPECT_LT(At().z, kNear + 3);
+  Step(60);
+  EXPECT_FLOAT_EQ(At().z, kNear + 3);
+  EXPECT_TRUE(Shown());
+}
+
 // How the runner fell chooses the chaser's end clip, once.
 TEST_F(Chaser, EndClipFollowsHowTheRunnerFell) {
   const struct {
