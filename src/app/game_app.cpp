@@ -30,6 +30,7 @@
 #include "state/save_load_data.h"
 #include "world/terrain_controller.h"
 #include "world/world_counters.h"
+#include "world/enemy_controller.h"
 
 #ifndef MD_ASSET_DIR
 #define MD_ASSET_DIR "assets"
@@ -161,6 +162,9 @@ bool GameApp::StartUp(std::string* error) {
   trackLoaded_ = CurrentTrackPoint();
   InstallLanguageFonts();
   if (!ApplyTrackScenario(error)) return false;
+  // --scenario chaser:near: the chaser never drops back, so it stays on the
+  // runner's heels for as long as the run lasts (for this run only).
+  if (options_.scenario == "chaser:near") Modules::timeFarEnemy = 1 << 20;
   trackStart_ = CurrentTrackPoint();
   trackCodesStart_ = Modules::listCodeTerrain;
 
@@ -319,6 +323,11 @@ void GameApp::ReportTrack(RunReport& r) const {
       run.crashes = c.crashes;
       run.crash = c.crash;
       run.endReason = c.endReason;
+    }
+  if (GameObject* chaser = Modules::createEnemyLeft.Get())
+    if (const auto* enemy = chaser->GetComponent<EnemyController>()) {
+      run.counters["chaserNear"] = enemy->counters.chaserNear;
+      run.counters["chaserCaught"] = enemy->counters.chaserCaught;
     }
   r.runs.push_back(run);
 }

@@ -5,7 +5,7 @@
 namespace md {
 
 std::span<const std::string_view> ScenarioNames() {
-  static const std::vector<std::string_view> names = {"track:N"};
+  static const std::vector<std::string_view> names = {"track:N", "chaser:near"};
   return names;
 }
 

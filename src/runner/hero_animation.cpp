@@ -33,12 +33,8 @@ void HeroController::CallAniNew(const AnimationClipRef& aniClip, TypeAniRun type
   ClipPlayer* player = aniHero.Get();
   if (!player || !aniClip) return;
   mesAniRunNow = typeAni;
-  if (ClipPlayer::ClipState* s = player->AddClip(aniClip)) {
-    s->speed = AniSpeed(numSpeedAni, speedMore, speedAdd, maxSpeed);
-    s->time = 0;
-    s->wrap = loopAni ? WrapMode::kLoop : WrapMode::kOnce;
-  }
-  player->Play(aniClip);
+  PlayClipFromStart(*player, aniClip, AniSpeed(numSpeedAni, speedMore, speedAdd, maxSpeed),
+                    loopAni ? WrapMode::kLoop : WrapMode::kOnce);
 }
 
 float HeroController::CallAniMenu(const AnimationClipRef& aniClip, float speedAni, bool loopAni) {

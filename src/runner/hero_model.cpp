@@ -139,6 +139,15 @@ void EnemyModel::OnCreate() {
       player->AddClip(*c);
 }
 
+void PlayClipFromStart(ClipPlayer& player, const AnimationClipRef& clip, float speed, WrapMode wrap) {
+  if (ClipPlayer::ClipState* s = player.AddClip(clip)) {
+    s->speed = speed;
+    s->time = 0;
+    s->wrap = wrap;
+  }
+  player.Play(clip);
+}
+
 bool CheckHeroClips(const HeroModel& hero, std::string_view characterName, std::string* error) {
   auto fail = [&](std::string_view what) {
     *error = "character \"" + std::string(characterName) + "\" (" + hero.idHero +

@@ -74,6 +74,10 @@ class EnemyModel : public Component {
   static void Describe(TypeBuilder<EnemyModel>& t);
 };
 
+// Starts `clip` on `player` from its beginning at `speed` (times the clip's
+// own), looping or once: how the runner and the chaser start their clips.
+void PlayClipFromStart(ClipPlayer& player, const AnimationClipRef& clip, float speed, WrapMode wrap);
+
 // The clips a character cannot run without: the balloon's climb, drive and
 // landing (the game would wait in the balloon state for ever), every run clip,
 // and at least one clip in every variant list. The clips the runner only

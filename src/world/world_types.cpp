@@ -4,6 +4,7 @@
 #include "world/barrier_controller.h"
 #include "runner/barrier_information.h"
 #include "world/create_pool_terrains.h"
+#include "world/enemy_controller.h"
 #include "world/high_items_controller.h"
 #include "world/item_bonus_information.h"
 #include "world/magnet_controller.h"
@@ -39,6 +40,7 @@ void RegisterWorldTypes(TypeRegistry& types) {
   types.Register<DisableMe>();
   types.Register<AutoDisableMe>();
   types.Register<PlayAudioOnEnable>();
+  types.Register<EnemyController>();
 }
 
 }  // namespace md

@@ -48,6 +48,8 @@ TEST_F(GameRun, ATrackScenarioRunsOnThatNormalSceneAndReportsTheTrack) {
   EXPECT_GT(counters["barriersArmed"].get<int>(), 0);
   EXPECT_GT(counters["pickupKindsShown"].get<int>(), 0);
   EXPECT_TRUE(counters.contains("hornsSounded"));
+  EXPECT_EQ(counters["chaserCaught"], 0) << "the scene's chaser reports on the run";
+  EXPECT_TRUE(counters.contains("chaserNear"));
   EXPECT_GT(j["runs"][0]["distance"].get<double>(), 0);
   EXPECT_EQ(j["runs"][0]["endReason"], "running");
 

@@ -24,6 +24,7 @@
 #include "runner/hero_model.h"
 #include "runner/runner_dressing_types.h"
 #include "state/item_add_hero.h"
+#include "world/enemy_controller.h"
 
 namespace md::test {
 
@@ -70,6 +71,7 @@ struct ContentFixture : ::testing::Test {
     RegisterCollectionTypes(engine.Types());
     RegisterRenderTypes(engine.Types());
     engine.Types().Register<ItemAddHero>();
+    engine.Types().Register<EnemyController>();  // the chaser's template
     engine.SetService<AnimationLibrary>(&l->clips);
     if (!l->clips.LoadDirectory(dir.string(), error) ||
         !l->render.LoadDirectory(dir.string(), error) ||
