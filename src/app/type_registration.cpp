@@ -15,6 +15,7 @@
 #include "state/debug_controller.h"
 #include "flow/list_resources_game.h"
 #include "flow/load_controller.h"
+#include "flow/run_dialogs.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
 #include "world/world_types.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
   RegisterWorldTypes(types);
+  RegisterFlowPageTypes(types);
 }
 
 }  // namespace md
