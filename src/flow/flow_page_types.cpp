@@ -1,3 +1,4 @@
+#include "flow/dialog_showcase.h"
 #include "flow/pause_dialogs.h"
 #include "flow/result_pages.h"
 #include "flow/run_dialogs.h"
@@ -19,6 +20,7 @@ void RegisterFlowPageTypes(TypeRegistry& types) {
   types.Register<PageAchievement>();
   types.Register<LoadingDots>();
   types.Register<PublishPages>();
+  types.Register<DialogShowcase>();
 }
 
 }  // namespace md

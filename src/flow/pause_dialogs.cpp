@@ -26,6 +26,7 @@ void MessagePauseGame::Describe(TypeBuilder<MessagePauseGame>& t) {
       .Field("textSetting", &MessagePauseGame::textSetting)
       .Field("textGoHome", &MessagePauseGame::textGoHome)
       .Field("textButUpVideo", &MessagePauseGame::textButUpVideo)
+      .Field("textResume", &MessagePauseGame::textResume)
       .Operation("ShowMessageBox", &MessagePauseGame::ShowMessageBox)
       .Operation("ButtonCloseClick", &MessagePauseGame::ButtonCloseClick)
       .Operation("ButtonHomeClick", &MessagePauseGame::ButtonHomeClick)
@@ -56,12 +57,18 @@ void MessagePauseGame::UpdateLanguages() {
   SetLangText(textSetting.Get(), AllLanguages::playSetting);
   SetLangText(textGoHome.Get(), AllLanguages::playGoHome);
   SetLangText(textButUpVideo.Get(), AllLanguages::menuUpVideo);
+  SetLangText(textResume.Get(), AllLanguages::menuPlay);
 }
 
 void MessagePauseGame::ButtonCloseClick() {
   if (answered_ || !Object().ActiveInHierarchy()) return;
   answered_ = true;
   CloseDialog(&Object());
+  // The countdown sits beside the pause dialog (it outlives its closing);
+  // a scene that does not name it has it under the same parent.
+  if (!countTimeResume)
+    if (GameObject* parent = Object().Parent())
+      if (auto* timer = parent->GetComponentInChildren<MessageTimeCount>()) countTimeResume = ObjectRef(&timer->Object());
   if (GameObject* count = countTimeResume.Get()) {
     count->SetActive(true);
     if (auto* timer = count->GetComponent<MessageTimeCount>()) {

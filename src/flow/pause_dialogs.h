@@ -17,6 +17,7 @@ class MessagePauseGame : public Component {
   ObjectRef effectCount;      // template of the countdown number
   ObjectRef butShareVideo, butSetting;
   ObjectRef textSetting, textGoHome, textButUpVideo;
+  ObjectRef textResume;  // the resume button: "PLAY"
 
   static void Describe(TypeBuilder<MessagePauseGame>& t);
 

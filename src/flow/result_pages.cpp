@@ -259,7 +259,8 @@ void PageAchievement::CallStart() {
     copy->SetParent(&Object(), true);
     copy->GetTransform().SetLocalScale(scaleShowHero);
     copy->GetTransform().SetLocalEulerAngles({0, 180, 0});
-    if (!stunned) ShowOnPage(copy, afterRun ? 1 : 2, afterRun || !model ? nullptr : model->aniIdleMenu);
+    // A character without a stunned pose stands in its menu idle instead.
+    if (!stunned) ShowOnPage(copy, afterRun ? 1 : 2, model ? model->aniIdleMenu : nullptr);
     mainCharacter = ObjectRef(copy);
   }
   Modules::showScorePlay = false;
