@@ -78,10 +78,11 @@ void PageOpenMysteryBox::CallStart() {
   ShowCounts();
   SetLangText(TextOf(textBox), std::to_string(Modules::totalMysteryBox));
   GameObject* parent = BoxParent();
-  Drop(engine, mysteryBoxUse);
-  if (GameObject* box = mysteryBox.Get()) mysteryBoxUse = ObjectRef(engine.Instantiate(*box, parent));
+  // The aura first, so that it glows behind the box.
   Drop(engine, effectAuraUse);
   if (GameObject* aura = effectAura.Get()) effectAuraUse = ObjectRef(engine.Instantiate(*aura, parent));
+  Drop(engine, mysteryBoxUse);
+  if (GameObject* box = mysteryBox.Get()) mysteryBoxUse = ObjectRef(engine.Instantiate(*box, parent));
   Drop(engine, itemBonus);
   if (GameObject* o = textTitleItem.Get()) o->SetActive(false);
   if (GameObject* o = textNoteItem.Get()) o->SetActive(false);
