@@ -182,6 +182,7 @@ void PageAchievement::Describe(TypeBuilder<PageAchievement>& t) {
       .Field("butTopFriend", &PageAchievement::butTopFriend)
       .Field("butShop", &PageAchievement::butShop)
       .Field("textPlay", &PageAchievement::textPlay)
+      .Field("textHome", &PageAchievement::textHome)
       .Field("textScore", &PageAchievement::textScore)
       .Field("textDoubleCoin", &PageAchievement::textDoubleCoin)
       .Field("textNoName", &PageAchievement::textNoName)
@@ -207,6 +208,7 @@ void PageAchievement::Describe(TypeBuilder<PageAchievement>& t) {
 void PageAchievement::ChangeAllLanguage() {
   language_ = Modules::indexLanguage;
   SetLangText(textPlay.Get(), AllLanguages::menuPlay);
+  SetLangText(textHome.Get(), AllLanguages::playGoHome);
   SetLangText(textScore.Get(), AllLanguages::topScore);
   SetLangText(textDoubleCoin.Get(), AllLanguages::topDoubleCoin);
   SetLangText(textNoName.Get(), AllLanguages::topNoName);

@@ -63,7 +63,7 @@ class PageAchievement : public Component, public ResultPage {
   // Tab and leave buttons whose pages may not exist yet.
   ObjectRef butTopFriend, butShop;
   // Captions.
-  ObjectRef textPlay, textScore, textDoubleCoin, textNoName, textLoginFB, textNoteBonus;
+  ObjectRef textPlay, textHome, textScore, textDoubleCoin, textNoName, textLoginFB, textNoteBonus;
   std::vector<ObjectRef> textTopFriend, textTopCountry, textTopWorld, textTopMultiplayer;
 
   static void Describe(TypeBuilder<PageAchievement>& t);
