@@ -13,6 +13,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
+#include "runner/create_hero_use.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_model.h"
 #include "state/main_page_control.h"
@@ -41,14 +42,6 @@ void CountUp(const ObjectRef& ref, float value) {
 bool BackPressed(const Component& c) {
   const auto* input = c.GetEngine().GetService<Input>();
   return input && input->GetKeyDown(InputKey::kBack);
-}
-
-// The character template of `code` in the registry, or null.
-GameObject* HeroTemplate(const std::string& code) {
-  for (const ObjectRef& ref : Modules::listHeroUse)
-    if (GameObject* t = ref.Get())
-      if (auto* hero = t->GetComponent<HeroModel>(); hero && hero->idHero == code) return t;
-  return nullptr;
 }
 
 // A display copy: never runs, never falls, plays `clip` looped at speed 1.
@@ -102,7 +95,7 @@ void PageHighScore::CallStart() {
   CountUp(textHighScore, Modules::totalScore);
   if (GameObject* old = myHero.Get()) GetEngine().Destroy(old);
   myHero = ObjectRef();
-  GameObject* source = HeroTemplate(Modules::codeHeroUse);
+  GameObject* source = CreateHeroUse::FindHeroTemplate(Modules::codeHeroUse);
   if (!source) return;
   GameObject* hero = GetEngine().Instantiate(*source, pointBeginHero, Quat::FromEuler(angleBeginHero));
   hero->SetName("HeroHighScore");
@@ -253,7 +246,7 @@ void PageAchievement::CallStart() {
 
   if (GameObject* old = mainCharacter.Get()) GetEngine().Destroy(old);
   mainCharacter = ObjectRef();
-  if (GameObject* source = HeroTemplate(Modules::codeHeroUse)) {
+  if (GameObject* source = CreateHeroUse::FindHeroTemplate(Modules::codeHeroUse)) {
     auto* model = source->GetComponent<HeroModel>();
     GameObject* stunned = afterRun && model ? model->modelIdelStun.Get() : nullptr;
     GameObject* copy = GetEngine().Instantiate(stunned ? *stunned : *source, pointShowHero, Quat());
