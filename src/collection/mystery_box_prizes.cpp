@@ -50,7 +50,8 @@ int PayPrize(MysteryPrize prize, int amount) {
       Modules::SaveSkis();
       return amount;
     case MysteryPrize::kHeadStarts:
-      MysteryBoxPaid::headStarts += AddCapped(Modules::totalHeadStart, amount, Modules::maxHeadstart);
+      MysteryBoxPaid::headStarts +=
+          AddCapped(Modules::totalHeadStart, amount, Modules::maxHeadstart);
       Modules::SaveHeadStart();
       return amount;
     case MysteryPrize::kScoreBoosters:

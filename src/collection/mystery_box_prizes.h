@@ -8,7 +8,13 @@
 
 namespace md {
 
-enum class MysteryPrize { kCoins = 0, kKeys = 1, kHoverboards = 2, kHeadStarts = 3, kScoreBoosters = 4 };
+enum class MysteryPrize {
+  kCoins = 0,
+  kKeys = 1,
+  kHoverboards = 2,
+  kHeadStarts = 3,
+  kScoreBoosters = 4
+};
 constexpr int kMysteryPrizeCount = 5;
 
 MysteryPrize PrizeForDraw(int draw);

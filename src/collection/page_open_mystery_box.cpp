@@ -80,9 +80,11 @@ void PageOpenMysteryBox::CallStart() {
   GameObject* parent = BoxParent();
   // The aura first, so that it glows behind the box.
   Drop(engine, effectAuraUse);
-  if (GameObject* aura = effectAura.Get()) effectAuraUse = ObjectRef(engine.Instantiate(*aura, parent));
+  if (GameObject* aura = effectAura.Get())
+    effectAuraUse = ObjectRef(engine.Instantiate(*aura, parent));
   Drop(engine, mysteryBoxUse);
-  if (GameObject* box = mysteryBox.Get()) mysteryBoxUse = ObjectRef(engine.Instantiate(*box, parent));
+  if (GameObject* box = mysteryBox.Get())
+    mysteryBoxUse = ObjectRef(engine.Instantiate(*box, parent));
   Drop(engine, itemBonus);
   if (GameObject* o = textTitleItem.Get()) o->SetActive(false);
   if (GameObject* o = textNoteItem.Get()) o->SetActive(false);
@@ -130,9 +132,11 @@ void PageOpenMysteryBox::CreateItemBonus() {
   const auto slot = static_cast<size_t>(prize);
   Drop(engine, itemBonus);
   GameObject* source = slot < listItemBonus.size() ? listItemBonus[slot].Get() : nullptr;
-  const ItemBonusInformation* info = source ? source->GetComponent<ItemBonusInformation>() : nullptr;
+  const ItemBonusInformation* info =
+      source ? source->GetComponent<ItemBonusInformation>() : nullptr;
   if (source) {
-    GameObject* shown = engine.Instantiate(*source, containItemBonus.Get() ? containItemBonus.Get() : BoxParent());
+    GameObject* shown =
+        engine.Instantiate(*source, containItemBonus.Get() ? containItemBonus.Get() : BoxParent());
     shown->GetTransform().SetLocalPosition({0, 0, 0});
     shown->GetTransform().SetLocalEulerAngles({0, 0, 0});
     itemBonus = ObjectRef(shown);
@@ -163,16 +167,20 @@ void PageOpenMysteryBox::ShowPrizeTexts() {
   }
   if (GameObject* o = textNoteItem.Get()) {
     o->SetActive(true);
-    SetLangText(o->GetComponent<UiText>(), AllLanguages::otherInfoItemBonus[prize_][language], LangFont::kB);
+    SetLangText(o->GetComponent<UiText>(), AllLanguages::otherInfoItemBonus[prize_][language],
+                LangFont::kB);
   }
 }
 
-void PageOpenMysteryBox::AllowClickTap() { allowTap = true; }
+void PageOpenMysteryBox::AllowClickTap() {
+  allowTap = true;
+}
 
 void PageOpenMysteryBox::Update() {
   if (language_ != Modules::indexLanguage) {
     language_ = Modules::indexLanguage;
-    SetLangText(textStatus.Get(), openDone ? AllLanguages::otherTapContinue : AllLanguages::otherTapOpen,
+    SetLangText(textStatus.Get(),
+                openDone ? AllLanguages::otherTapContinue : AllLanguages::otherTapOpen,
                 LangFont::kB);
     ShowPrizeTexts();
   }

@@ -13,7 +13,9 @@
 namespace md {
 
 namespace {
-void SetTimeScale(Component& c, float scale) { c.GetEngine().GetClock().SetTimeScale(scale); }
+void SetTimeScale(Component& c, float scale) {
+  c.GetEngine().GetClock().SetTimeScale(scale);
+}
 }  // namespace
 
 // ---- MessagePauseGame ----------------------------------------------------------
@@ -33,7 +35,9 @@ void MessagePauseGame::Describe(TypeBuilder<MessagePauseGame>& t) {
       .Operation("UpdateLanguages", &MessagePauseGame::UpdateLanguages);
 }
 
-void MessagePauseGame::OnEnable() { answered_ = false; }
+void MessagePauseGame::OnEnable() {
+  answered_ = false;
+}
 
 void MessagePauseGame::ShowMessageBox() {
   answered_ = false;
@@ -48,7 +52,8 @@ void MessagePauseGame::ShowMessageBox() {
 void MessagePauseGame::Update() {
   if (language_ != Modules::indexLanguage) UpdateLanguages();
   // The back key resumes, as the resume button does.
-  if (const auto* input = GetEngine().GetService<Input>(); input && input->GetKeyDown(InputKey::kBack))
+  if (const auto* input = GetEngine().GetService<Input>();
+      input && input->GetKeyDown(InputKey::kBack))
     ButtonCloseClick();
 }
 
@@ -68,7 +73,8 @@ void MessagePauseGame::ButtonCloseClick() {
   // a scene that does not name it has it under the same parent.
   if (!countTimeResume)
     if (GameObject* parent = Object().Parent())
-      if (auto* timer = parent->GetComponentInChildren<MessageTimeCount>()) countTimeResume = ObjectRef(&timer->Object());
+      if (auto* timer = parent->GetComponentInChildren<MessageTimeCount>())
+        countTimeResume = ObjectRef(&timer->Object());
   if (GameObject* count = countTimeResume.Get()) {
     count->SetActive(true);
     if (auto* timer = count->GetComponent<MessageTimeCount>()) {
@@ -144,7 +150,9 @@ void UpdateCountTime::Describe(TypeBuilder<UpdateCountTime>& t) {
       .Operation("UpdateValueCount", &UpdateCountTime::UpdateValueCount);
 }
 
-void UpdateCountTime::Start() { Show(); }
+void UpdateCountTime::Start() {
+  Show();
+}
 
 void UpdateCountTime::Begin(GameObject* parent, int from) {
   parentMe = ObjectRef(parent);

@@ -60,7 +60,7 @@ class UpdateCountTime : public Component {
  public:
   ObjectRef parentMe;  // the countdown dialog, closed at the end
   int timeBegin = 3;
-  ObjectRef myText;    // null: the text on this object
+  ObjectRef myText;  // null: the text on this object
 
   static void Describe(TypeBuilder<UpdateCountTime>& t);
   void Start() override;

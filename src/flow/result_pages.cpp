@@ -46,7 +46,8 @@ bool BackPressed(const Component& c) {
 
 // A display copy: never runs, never falls, plays `clip` looped at speed 1.
 void ShowOnPage(GameObject* copy, int displayMode, const AnimationClipRef& clip) {
-  if (auto* controller = copy->GetComponent<HeroController>()) controller->SetupShowMenu(displayMode);
+  if (auto* controller = copy->GetComponent<HeroController>())
+    controller->SetupShowMenu(displayMode);
   auto* model = copy->GetComponent<HeroModel>();
   ClipPlayer* player = model ? model->aniHero.Get() : nullptr;
   if (!player) player = copy->GetComponentInChildren<ClipPlayer>();
@@ -97,7 +98,8 @@ void PageHighScore::CallStart() {
   myHero = ObjectRef();
   GameObject* source = CreateHeroUse::FindHeroTemplate(Modules::codeHeroUse);
   if (!source) return;
-  GameObject* hero = GetEngine().Instantiate(*source, pointBeginHero, Quat::FromEuler(angleBeginHero));
+  GameObject* hero =
+      GetEngine().Instantiate(*source, pointBeginHero, Quat::FromEuler(angleBeginHero));
   hero->SetName("HeroHighScore");
   if (GameObject* container = Modules::containHighScore.Get()) hero->SetParent(container, true);
   myHero = ObjectRef(hero);
@@ -242,7 +244,8 @@ void PageAchievement::CallStart() {
   SetLangText(TextOf(textCoin), std::to_string(Modules::totalCoin));
   CountUp(textHighScore, score);
   CountUp(textHighCoin, static_cast<float>(coins));
-  SetLangText(TextOf(fbScore), std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
+  SetLangText(TextOf(fbScore),
+              std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
 
   if (GameObject* old = mainCharacter.Get()) GetEngine().Destroy(old);
   mainCharacter = ObjectRef();
@@ -289,10 +292,13 @@ void PageAchievement::CallStart() {
   const bool social = static_cast<bool>(Modules::facebookController);
   if (GameObject* tab = butTopFriend.Get()) tab->SetActive(social);
   if (GameObject* login = panelFBLogin.Get()) login->SetActive(social && Modules::fbID == "Null");
-  if (GameObject* loading = panelLoadingA.Get()) loading->SetActive(social && Modules::fbID != "Null");
+  if (GameObject* loading = panelLoadingA.Get())
+    loading->SetActive(social && Modules::fbID != "Null");
   if (!social)
-    if (GameObject* friends = parentListFriend.Get(); friends && friends->ActiveSelf()) ButtonTopCountryClick();
-  if (GameObject* shop = butShop.Get()) shop->SetActive(static_cast<bool>(Modules::containShopItem));
+    if (GameObject* friends = parentListFriend.Get(); friends && friends->ActiveSelf())
+      ButtonTopCountryClick();
+  if (GameObject* shop = butShop.Get())
+    shop->SetActive(static_cast<bool>(Modules::containShopItem));
 }
 
 void PageAchievement::ShowTabs(int friends, int country, int world, int race) {
@@ -326,7 +332,8 @@ void PageAchievement::ButtonTopMultiplayerClick() {
 void PageAchievement::LeaveTo(bool play) {
   GameObject* main = Modules::containMainGame.Get();
   if (main) main->SetActive(true);
-  if (GameObject* page = Modules::containAchievement.Get(); page && page != main) page->SetActive(false);
+  if (GameObject* page = Modules::containAchievement.Get(); page && page != main)
+    page->SetActive(false);
   MainPageControl* control = FindMainPage();
   if (!control) return;
   if (Modules::statusGame == StatusGame::over)
@@ -351,7 +358,9 @@ void PageAchievement::ButtonShopClick() {
   ShowResultPage(Modules::containShopItem, Modules::containAchievement);
 }
 
-void PageAchievement::DoubleCoins() { Modules::itemBonusViewAds = "DoubleCoins"; }
+void PageAchievement::DoubleCoins() {
+  Modules::itemBonusViewAds = "DoubleCoins";
+}
 
 void PageAchievement::CallReward(bool watched) {
   GameObject* page = Modules::containAchievement.Get();
@@ -378,7 +387,9 @@ void PageAchievement::Update() {
   if (BackPressed(*this)) ButtonGoHomeClick();
 }
 
-void PageAchievement::OnDisable() { CancelAllCalls(); }
+void PageAchievement::OnDisable() {
+  CancelAllCalls();
+}
 
 // ---- LoadingDots -------------------------------------------------------------------------
 
@@ -392,7 +403,9 @@ void LoadingDots::OnEnable() {
   CallRepeating("NextDot", 0.25f, 1.0f);
 }
 
-void LoadingDots::OnDisable() { CancelCall("NextDot"); }
+void LoadingDots::OnDisable() {
+  CancelCall("NextDot");
+}
 
 void LoadingDots::NextDot() {
   dots = (dots + 1) % 4;
@@ -402,7 +415,8 @@ void LoadingDots::NextDot() {
 void LoadingDots::Refresh() {
   GameObject* holder = text.Get() ? text.Get() : &Object();
   SetLangText(holder->GetComponent<UiText>(),
-              AllLanguages::topLoading[Modules::indexLanguage] + std::string(static_cast<size_t>(dots), '.'),
+              AllLanguages::topLoading[Modules::indexLanguage] +
+                  std::string(static_cast<size_t>(dots), '.'),
               LangFont::kB);
 }
 

@@ -19,7 +19,9 @@ UiText* TextOf(const ObjectRef& ref) {
   return o ? o->GetComponent<UiText>() : nullptr;
 }
 
-void PlayButton() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
+void PlayButton() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
 
 // True once per language change: the dialog then rewrites its texts.
 bool LanguageChanged(int& seen) {
@@ -48,9 +50,13 @@ void DeactiveMessageBox::OnAnimationEvent(std::string_view name) {
   if (name == "PlayAudioShow") PlayAudioShow();
 }
 
-void DeactiveMessageBox::PlayAudioShow() { Modules::PlayAudioClipFree(Modules::audioShowMessage, false); }
+void DeactiveMessageBox::PlayAudioShow() {
+  Modules::PlayAudioClipFree(Modules::audioShowMessage, false);
+}
 
-void DeactiveMessageBox::DeactiveBox() { Object().SetActive(false); }
+void DeactiveMessageBox::DeactiveBox() {
+  Object().SetActive(false);
+}
 
 // ---- MessageSaveMe ---------------------------------------------------------------
 
@@ -170,9 +176,8 @@ void MessageBuyKeys::ChangeAllLanguage() {
   SetLangText(textApply.Get(), AllLanguages::menuApply);
   SetLangText(textCancel.Get(), AllLanguages::menuCancel);
   const int language = Modules::indexLanguage;
-  SetLangText(TextOf(textNeedKeys),
-              AllLanguages::playKeyNeed[language] + " " +
-                  std::to_string(SaveMePrice(Modules::timeSaveMe)));
+  SetLangText(TextOf(textNeedKeys), AllLanguages::playKeyNeed[language] + " " +
+                                        std::to_string(SaveMePrice(Modules::timeSaveMe)));
   SetLangText(TextOf(textTotalKeySave), std::to_string(Modules::totalKey));
 }
 

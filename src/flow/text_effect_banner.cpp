@@ -58,9 +58,8 @@ void TextEffectBanner::ShowBanner(int typeMessage, std::string_view textTitle, i
       if (GameObject* o = textBonusTitle.Get())
         SetLangText(o->GetComponent<UiText>(), std::string(textTitle));
       if (GameObject* o = textBonusValue.Get())
-        SetLangText(o->GetComponent<UiText>(),
-                    "+" + std::to_string(valueBonus) + " " +
-                        AllLanguages::playCoins[Modules::indexLanguage]);
+        SetLangText(o->GetComponent<UiText>(), "+" + std::to_string(valueBonus) + " " +
+                                                   AllLanguages::playCoins[Modules::indexLanguage]);
     }
   }
   if (auto* animator = Object().GetComponent<Animator>()) animator->Play(runState);

@@ -17,8 +17,8 @@ namespace md {
 class TextEffectBanner : public Component, public BannerText {
   MD_COMPONENT(TextEffectBanner)
  public:
-  bool winLose = false;  // the race result's banner, not the bonus road's
-  ObjectRef textTop, textBottom;            // the two lines (the result: textTop only)
+  bool winLose = false;                      // the race result's banner, not the bonus road's
+  ObjectRef textTop, textBottom;             // the two lines (the result: textTop only)
   ObjectRef textBonusTitle, textBonusValue;  // the result's bonus lines
   std::string runState = "TextEffectBonusRoadRun";
 

@@ -29,7 +29,7 @@ TEST(MysteryPrizeTable, DrawBoundaries) {
 TEST(MysteryPrizeTable, CoinsAreAtLeastAHundredRoundedToHundredsHalfToEven) {
   const struct {
     int drawn, paid;
-  } cases[] = {{40, 100}, {100, 100}, {149, 100}, {150, 200}, {250, 200},
+  } cases[] = {{40, 100},  {100, 100}, {149, 100}, {150, 200},   {250, 200},
                {251, 300}, {350, 400}, {351, 400}, {1249, 1200}, {1250, 1200}};
   for (const auto& c : cases) EXPECT_EQ(RoundCoinPrize(c.drawn), c.paid) << c.drawn;
 }
@@ -49,7 +49,8 @@ struct MysteryBox : SaveFixture {
     MysteryBoxPaid::coins = 0;
   }
   ~MysteryBox() override {
-    for (ObjectRef* ref : {&Modules::containOpenBox, &Modules::containAchievement, &Modules::containShopItem})
+    for (ObjectRef* ref :
+         {&Modules::containOpenBox, &Modules::containAchievement, &Modules::containShopItem})
       *ref = ObjectRef();
     Modules::totalMysteryBox = 0;
     Modules::nextPageOpenBox = "ShowAchievement";
@@ -122,7 +123,9 @@ struct BoxPage : MysteryBox {
       next->SetActive(false);
     }
   }
-  std::string Text(int i) const { return labels[static_cast<size_t>(i)]->GetComponent<UiText>()->text; }
+  std::string Text(int i) const {
+    return labels[static_cast<size_t>(i)]->GetComponent<UiText>()->text;
+  }
   int Opened() const { return MysteryBoxPaid::boxesOpened - openedBefore; }
 
   PageOpenMysteryBox* page = nullptr;

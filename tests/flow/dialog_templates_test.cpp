@@ -30,12 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kTemplates[] = {
-    "ui/dialogs/save_me",     "ui/dialogs/buy_keys",     "ui/dialogs/bonus_first",
-    "ui/dialogs/pause",       "ui/dialogs/time_count",   "ui/dialogs/count_number",
+    "ui/dialogs/save_me",      "ui/dialogs/buy_keys",        "ui/dialogs/bonus_first",
+    "ui/dialogs/pause",        "ui/dialogs/time_count",      "ui/dialogs/count_number",
     "ui/dialogs/banner_bonus", "ui/dialogs/banner_win_lose", "ui/pages/high_score",
-    "ui/pages/open_box",      "ui/pages/achievement"};
-const char* const kDialogs[] = {"ui/dialogs/save_me", "ui/dialogs/buy_keys", "ui/dialogs/bonus_first",
-                                "ui/dialogs/pause"};
+    "ui/pages/open_box",       "ui/pages/achievement"};
+const char* const kDialogs[] = {"ui/dialogs/save_me", "ui/dialogs/buy_keys",
+                                "ui/dialogs/bonus_first", "ui/dialogs/pause"};
 
 struct DialogTemplates : SaveFixture {
   DialogTemplates() {
@@ -63,9 +63,10 @@ struct DialogTemplates : SaveFixture {
     loadError = error;
   }
   ~DialogTemplates() override {
-    for (ObjectRef* ref : {&Modules::mesSaveMeBox, &Modules::mesNotEnoughKey, &Modules::bonusFirstBox,
-                           &Modules::containHighScore, &Modules::containOpenBox, &Modules::containAchievement,
-                           &Modules::panelTextEffectBonus, &Modules::panelTextEffectWinLose})
+    for (ObjectRef* ref :
+         {&Modules::mesSaveMeBox, &Modules::mesNotEnoughKey, &Modules::bonusFirstBox,
+          &Modules::containHighScore, &Modules::containOpenBox, &Modules::containAchievement,
+          &Modules::panelTextEffectBonus, &Modules::panelTextEffectWinLose})
       *ref = ObjectRef();
     Modules::statusGame = StatusGame::menu;
   }
@@ -101,7 +102,8 @@ TEST_F(DialogTemplates, EveryButtonCallsAnOperationItsTargetHas) {
           for (size_t slot = 0; slot < target->ComponentSlots(); ++slot)
             if (Component* c = target->ComponentAt(slot))
               found = found || c->GetType().FindOperation(call.operation) >= 0;
-          EXPECT_TRUE(found) << o->Name() << " calls " << call.operation << " on " << target->Name();
+          EXPECT_TRUE(found) << o->Name() << " calls " << call.operation << " on "
+                             << target->Name();
         }
   }
 }
@@ -134,7 +136,8 @@ TEST_F(DialogTemplates, ASaveMeOfferWithoutKeysGoesThroughTheTemplatesButtons) {
   Modules::statusGame = StatusGame::over;
   GameObject* canvas = engine.CreateObject("Canvas");
   canvas->SetActive(false);
-  for (const char* name : kTemplates) engine.Instantiate(*engine.Assets().FindTemplate(name), canvas);
+  for (const char* name : kTemplates)
+    engine.Instantiate(*engine.Assets().FindTemplate(name), canvas);
   canvas->AddComponent<PublishPages>();
   canvas->SetActive(true);
   ASSERT_TRUE(Modules::mesSaveMeBox) << "published by the canvas";

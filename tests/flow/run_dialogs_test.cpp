@@ -50,10 +50,11 @@ struct RunDialogs : SaveFixture {
     Modules::statusGame = StatusGame::over;
   }
   ~RunDialogs() override {
-    for (ObjectRef* ref : {&Modules::mesSaveMeBox, &Modules::mesNotEnoughKey, &Modules::bonusFirstBox,
-                           &Modules::containMainGame, &Modules::containHighScore, &Modules::containOpenBox,
-                           &Modules::containAchievement, &Modules::panelTextEffectBonus,
-                           &Modules::panelTextEffectWinLose})
+    for (ObjectRef* ref :
+         {&Modules::mesSaveMeBox, &Modules::mesNotEnoughKey, &Modules::bonusFirstBox,
+          &Modules::containMainGame, &Modules::containHighScore, &Modules::containOpenBox,
+          &Modules::containAchievement, &Modules::panelTextEffectBonus,
+          &Modules::panelTextEffectWinLose})
       *ref = ObjectRef();
     Modules::statusGame = StatusGame::menu;
     Modules::timeSaveMe = 0;
@@ -95,7 +96,9 @@ struct RunDialogs : SaveFixture {
     Modules::mesNotEnoughKey = ObjectRef(keys);
     return saveMe;
   }
-  float Fill(const MessageSaveMe* d) { return d->iconCooldown.Get()->GetComponent<UiPicture>()->fillAmount; }
+  float Fill(const MessageSaveMe* d) {
+    return d->iconCooldown.Get()->GetComponent<UiPicture>()->fillAmount;
+  }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(engine.GetClock().FixedStepTicks());
   }
