@@ -10,6 +10,7 @@
 #include "flow/result_pages.h"
 #include "flow/run_dialogs.h"
 #include "flow/text_effect_banner.h"
+#include "localisation/all_languages.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_dialog.h"
@@ -57,6 +58,7 @@ struct RunDialogs : SaveFixture {
           &Modules::panelTextEffectWinLose})
       *ref = ObjectRef();
     Modules::statusGame = StatusGame::menu;
+    Modules::indexLanguage = 0;
     Modules::timeSaveMe = 0;
     Modules::totalMysteryBox = 0;
     Modules::scorePlayer = 0;
@@ -205,6 +207,22 @@ TEST_F(RunDialogs, KeyDialogAnswersOnce) {
   // A late second answer must not end the run again (nor reopen anything).
   buyKeys->ButtonApply();
   EXPECT_FALSE(keys->ActiveSelf());
+}
+
+TEST_F(RunDialogs, AnOpenDialogRewritesItsTextsWhenTheLanguageChanges) {
+  Modules::totalKey = 2;
+  MakeSaveMe();
+  GameObject* keys = Modules::mesNotEnoughKey.Get();
+  OpenDialog(keys);
+  keys->GetComponent<MessageBuyKeys>()->StartShowMessage();
+  Seconds(1.0 / 60);
+  GameObject* need = keys->GetComponent<MessageBuyKeys>()->textNeedKeys.Get();
+  EXPECT_EQ(TextOf(need), "NEED KEYS: 1");
+  const int japanese = AllLanguages::IndexOfCode("JP");
+  ASSERT_GE(japanese, 0);
+  Modules::indexLanguage = japanese;
+  Seconds(1.0 / 60);
+  EXPECT_EQ(TextOf(need), AllLanguages::playKeyNeed[japanese] + " 1");
 }
 
 TEST(SaveMePrice, DoublesWithEachReviveOfTheRun) {
