@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection/collection_types.h"
+#include "flow/pause_dialogs.h"
 #include "flow/result_pages.h"
 #include "flow/run_dialogs.h"
 #include "localisation/language_fonts.h"
@@ -157,6 +158,25 @@ TEST_F(DialogTemplates, ASaveMeOfferWithoutKeysGoesThroughTheTemplatesButtons) {
   Modules::GetChildObject(keys, "Cancel")->GetComponent<UiButton>()->Click();
   Seconds(0.5);
   EXPECT_FALSE(keys->ActiveSelf());
+}
+
+TEST_F(DialogTemplates, TheAuthoredCountdownResumesTheRunAfterThreeTicks) {
+  ASSERT_TRUE(loaded) << loadError;
+  GameObject* canvas = engine.CreateObject("Canvas");
+  GameObject* pause = engine.Instantiate(*engine.Assets().FindTemplate("ui/dialogs/pause"), canvas);
+  GameObject* count =
+      engine.Instantiate(*engine.Assets().FindTemplate("ui/dialogs/time_count"), canvas);
+  OpenDialog(pause);
+  pause->GetComponent<MessagePauseGame>()->ShowMessageBox();
+  Seconds(0.5);
+  Modules::GetChildObject(pause, "Resume")->GetComponent<UiButton>()->Click();
+  EXPECT_TRUE(count->ActiveSelf()) << "the countdown beside the pause dialog is found";
+  Seconds(2.5);
+  EXPECT_EQ(engine.GetClock().TimeScale(), 0);
+  Seconds(1);
+  EXPECT_EQ(engine.GetClock().TimeScale(), 1) << "the number's clip ticks the count down";
+  EXPECT_FALSE(count->ActiveSelf());
+  EXPECT_FALSE(pause->ActiveSelf());
 }
 
 }  // namespace
