@@ -20,7 +20,9 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
+#include "state/show_result_page.h"
 #include "tests/platform/prefs/temp_dir.h"
 #include "tests/support/save_fixture.h"
 #include "world/world_types.h"
@@ -70,6 +72,8 @@ struct DialogTemplates : SaveFixture {
           &Modules::panelTextEffectBonus, &Modules::panelTextEffectWinLose})
       *ref = ObjectRef();
     Modules::statusGame = StatusGame::menu;
+    Modules::totalMysteryBox = 0;
+    Modules::nextPageOpenBox = "ShowAchievement";
   }
   static void Walk(GameObject* o, std::vector<GameObject*>& out) {
     out.push_back(o);
@@ -177,6 +181,32 @@ TEST_F(DialogTemplates, TheAuthoredCountdownResumesTheRunAfterThreeTicks) {
   EXPECT_EQ(engine.GetClock().TimeScale(), 1) << "the number's clip ticks the count down";
   EXPECT_FALSE(count->ActiveSelf());
   EXPECT_FALSE(pause->ActiveSelf());
+}
+
+TEST_F(DialogTemplates, TheAuthoredBoxPageOpensABoxAndHandsOverToTheLeaderboards) {
+  ASSERT_TRUE(loaded) << loadError;
+  GameObject* canvas = engine.CreateObject("Canvas");
+  canvas->SetActive(false);
+  for (const char* name : kTemplates)
+    engine.Instantiate(*engine.Assets().FindTemplate(name), canvas);
+  canvas->AddComponent<PublishPages>();
+  canvas->SetActive(true);
+  Modules::totalMysteryBox = 1;
+  Modules::nextPageOpenBox = "ShowAchievement";
+  ShowResultPage(Modules::containOpenBox, ObjectRef());
+  GameObject* page = Modules::containOpenBox.Get();
+  UiButton* tap = Modules::GetChildObject(page, "TapArea")->GetComponent<UiButton>();
+  tap->Click();
+  Seconds(1.1);
+  GameObject* title = Modules::GetChildObject(page, "PrizeTitle");
+  EXPECT_TRUE(title->ActiveSelf());
+  EXPECT_FALSE(title->GetComponent<UiText>()->text.empty());
+  EXPECT_EQ(Modules::totalMysteryBox, 0);
+  tap->Click();
+  EXPECT_FALSE(page->ActiveSelf());
+  EXPECT_TRUE(Modules::containAchievement.Get()->ActiveSelf());
+  GameObject* play = Modules::GetChildObject(Modules::containAchievement.Get(), "Play");
+  EXPECT_EQ(play->GetComponentInChildren<UiText>()->text, "PLAY");
 }
 
 }  // namespace
