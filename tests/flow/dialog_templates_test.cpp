@@ -79,6 +79,16 @@ struct DialogTemplates : SaveFixture {
     out.push_back(o);
     for (GameObject* child : o->Children()) Walk(child, out);
   }
+  // Every dialog and page under one canvas that hands them to the shared
+  // record, as the game's canvas does.
+  void MakeGameCanvas() {
+    GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->SetActive(false);
+    for (const char* name : kTemplates)
+      engine.Instantiate(*engine.Assets().FindTemplate(name), canvas);
+    canvas->AddComponent<PublishPages>();
+    canvas->SetActive(true);
+  }
   void Seconds(double s) {
     for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) engine.RunFrame(100);
   }
@@ -139,12 +149,7 @@ TEST_F(DialogTemplates, ASaveMeOfferWithoutKeysGoesThroughTheTemplatesButtons) {
   ASSERT_TRUE(loaded) << loadError;
   Modules::totalKey = 0;
   Modules::statusGame = StatusGame::over;
-  GameObject* canvas = engine.CreateObject("Canvas");
-  canvas->SetActive(false);
-  for (const char* name : kTemplates)
-    engine.Instantiate(*engine.Assets().FindTemplate(name), canvas);
-  canvas->AddComponent<PublishPages>();
-  canvas->SetActive(true);
+  MakeGameCanvas();
   ASSERT_TRUE(Modules::mesSaveMeBox) << "published by the canvas";
   ASSERT_TRUE(Modules::mesNotEnoughKey);
   ASSERT_TRUE(Modules::containAchievement);
@@ -185,12 +190,7 @@ TEST_F(DialogTemplates, TheAuthoredCountdownResumesTheRunAfterThreeTicks) {
 
 TEST_F(DialogTemplates, TheAuthoredBoxPageOpensABoxAndHandsOverToTheLeaderboards) {
   ASSERT_TRUE(loaded) << loadError;
-  GameObject* canvas = engine.CreateObject("Canvas");
-  canvas->SetActive(false);
-  for (const char* name : kTemplates)
-    engine.Instantiate(*engine.Assets().FindTemplate(name), canvas);
-  canvas->AddComponent<PublishPages>();
-  canvas->SetActive(true);
+  MakeGameCanvas();
   Modules::totalMysteryBox = 1;
   Modules::nextPageOpenBox = "ShowAchievement";
   ShowResultPage(Modules::containOpenBox, ObjectRef());
