@@ -18,6 +18,7 @@
 #include "flow/list_resources_game.h"
 #include "flow/load_controller.h"
 #include "flow/recorder.h"
+#include "flow/run_dialogs.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
 #include "world/world_types.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
   RegisterWorldTypes(types);
+  RegisterFlowPageTypes(types);
 }
 
 }  // namespace md

@@ -1,12 +1,14 @@
 #include "collection/collection_types.h"
 
 #include "collection/list_character_use.h"
+#include "collection/page_open_mystery_box.h"
 #include "platform/engine/type_info.h"
 
 namespace md {
 
 void RegisterCollectionTypes(TypeRegistry& types) {
   types.Register<ListCharacterUse>();
+  types.Register<PageOpenMysteryBox>();
 }
 
 }  // namespace md

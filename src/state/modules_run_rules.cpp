@@ -19,7 +19,5 @@ void Modules::ResetMissions() {}
 void Modules::ResetChallenge() {}
 void Modules::BonusMissionsChallenge(TypeItems) {}
 void Modules::SetPanelShowItem(TypeItems, const SpriteRef&) {}
-void Modules::ShowMessageBonusRoad(int) {}
-void Modules::ShowMessageWinLose(int, std::string_view, int) {}
 
 }  // namespace md

@@ -12,9 +12,11 @@ class ItemBonusInformation : public Component {
 
  public:
   Vec2 valueItem{1, 1};  // (minimum, maximum)
+  int indexInfo = 0;     // its name and description in the text table's bonus items
 
   static void Describe(TypeBuilder<ItemBonusInformation>& t) {
-    t.Field("valueItem", &ItemBonusInformation::valueItem);
+    t.Field("valueItem", &ItemBonusInformation::valueItem)
+        .Field("indexInfo", &ItemBonusInformation::indexInfo);
   }
 };
 
