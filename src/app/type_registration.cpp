@@ -17,6 +17,7 @@
 #include "flow/load_controller.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
+#include "store/store_types.h"
 #include "world/world_types.h"
 
 namespace md {
@@ -31,6 +32,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ItemAddHero>();
   RegisterRunnerDressingTypes(types);
   RegisterCollectionTypes(types);
+  RegisterStoreTypes(types);
   types.Register<LoadDataGame>();
   types.Register<DebugController>();
   types.Register<CheckActiveMain>();
