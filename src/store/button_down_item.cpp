@@ -41,6 +41,7 @@ void ButtonDownItem::ButtonDown() {
     scroll->decelerationRate = 0;
   }
   pullUp_ = false;
+  if (GameObject* note = objNote.Get()) note->SetActive(true);
   Input* input = GetEngine().GetService<Input>();
   if (input && input->TouchCount() > 0 && input->ScreenHeight() > 0) {
     float y = input->GetTouch(0).position.y * Modules::KTCScenes.y /
@@ -93,6 +94,7 @@ void ButtonDownItem::PhysicsStep() {
   } else {
     if (layoutEdit_) layoutEdit_->sizeDelta.y = minHeightItem;
     statusOpen = false;
+    if (GameObject* note = objNote.Get()) note->SetActive(false);
   }
   mesRun_ = false;
   pullUp_ = false;

@@ -25,6 +25,9 @@ class ButtonDownItem : public Component {
   ObjectRef objParent;     // the list's scrolled content (optional)
   ObjectRef myScrollrect;  // the list's scroll view (optional)
   float pointWorld = -1;   // touches below this height also scroll the content up
+  // Shown only while the row is open or opening (optional): the row's detail
+  // line, which would otherwise spill over the next row when collapsed.
+  ObjectRef objNote;
 
   static void Describe(TypeBuilder<ButtonDownItem>& t) {
     t.Field("listItems", &ButtonDownItem::listItems)
@@ -35,6 +38,7 @@ class ButtonDownItem : public Component {
         .Field("objParent", &ButtonDownItem::objParent)
         .Field("myScrollrect", &ButtonDownItem::myScrollrect)
         .Field("pointWorld", &ButtonDownItem::pointWorld)
+        .Field("objNote", &ButtonDownItem::objNote)
         .Operation("ButtonClick", &ButtonDownItem::ButtonClick)
         .Operation("ButtonDown", &ButtonDownItem::ButtonDown)
         .Operation("ButtonUp", &ButtonDownItem::ButtonUp)

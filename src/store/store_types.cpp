@@ -5,6 +5,7 @@
 #include "store/cooldown_reward.h"
 #include "store/page_shop_items.h"
 #include "store/shop_rows.h"
+#include "store/store_pages.h"
 
 namespace md {
 
@@ -17,6 +18,7 @@ void RegisterStoreTypes(TypeRegistry& types) {
   types.Register<ButtonDownItem>();
   types.Register<CooldownKey>();
   types.Register<CooldownSkis>();
+  types.Register<StorePages>();
 }
 
 }  // namespace md
