@@ -97,7 +97,10 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
     const int64_t start = SecondsSinceEpoch(Device::SystemNow());
     const Clock* clock = &engine.GetClock();
     s.device->SetClock([start, clock] {
-      return FromSecondsSinceEpoch(start + static_cast<int64_t>(clock->UnscaledTime()));
+      const int64_t ms = clock->UnscaledTicks() * 1000 / Clock::kTicksPerSecond;
+      LocalDateTime now = FromSecondsSinceEpoch(start + ms / 1000);
+      now.millisecond = static_cast<int>(ms % 1000);
+      return now;
     });
   }
   // A desktop has no position the game may ask for: only a setting gives one.

@@ -57,8 +57,16 @@ int IndexOf(CollectionKind kind, std::string_view code) {
 // item's caption in the row.
 std::string NameFrom(const std::string& description) {
   std::string line = description.substr(0, description.find('\n'));
-  size_t colon = line.find(": ");
-  return colon == std::string::npos ? line : line.substr(colon + 2);
+  // The label ends at the language's colon: ":" (a blank may follow) or
+  // the full-width one of Japanese and Chinese.
+  for (std::string_view colon : {"\xEF\xBC\x9A", ":"}) {
+    size_t at = line.find(colon);
+    if (at == std::string::npos) continue;
+    size_t start = at + colon.size();
+    while (start < line.size() && line[start] == ' ') ++start;
+    return line.substr(start);
+  }
+  return line;
 }
 
 const LangList& DescriptionOf(CollectionKind kind, GameObject* entry) {

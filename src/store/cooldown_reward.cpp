@@ -64,8 +64,10 @@ int CooldownReward::WaitSeconds() const {
 
 double CooldownReward::ElapsedSeconds() {
   if (!StoredMomentIsWhole(MomentName())) Modules::SaveNewDateTime(MomentName());
-  return static_cast<double>(SecondsSinceEpoch(Now()) -
-                             SecondsSinceEpoch(Modules::LoadOldDateTime(MomentName())));
+  const LocalDateTime now = Now();
+  return static_cast<double>(SecondsSinceEpoch(now) -
+                             SecondsSinceEpoch(Modules::LoadOldDateTime(MomentName()))) +
+         now.millisecond / 1000.0;
 }
 
 CooldownReward* CooldownReward::Find(GameObject* container, FreeReward kind) {
@@ -97,9 +99,10 @@ void CooldownReward::ShowMessageBox() {
   SetTextOn(textTitle, key ? AllLanguages::menuGetKeys[lang] : AllLanguages::menuGetHoverboard[lang], false);
   SetTextOn(textInfo, key ? AllLanguages::menuNoteKeys[lang] : AllLanguages::menuNoteHoverboard[lang], true);
   CancelCall("UpdateTime");
-  UpdateTime();
-  // Unscaled: the dialog counts while the game is paused behind it.
+  // Unscaled: the dialog counts while the game is paused behind it. Scheduled
+  // before the first update, which may close the dialog and cancel it.
   CallRepeating("UpdateTime", 1, 1, true);
+  UpdateTime();
 }
 
 void CooldownReward::UpdateTime() {

@@ -13,6 +13,9 @@ namespace md {
 struct LocalDateTime {
   int year = 2000, month = 1, day = 1;  // month 1-12, day 1-31
   int hour = 0, minute = 0, second = 0;
+  // Below the stored parts: a wait read off the clock keeps its fraction of
+  // a second (a bar half full after 7.5 s of 15), stored moments drop it.
+  int millisecond = 0;
 };
 
 // Calendar arithmetic on local dates and times, as wall-clock readings (no
