@@ -381,6 +381,10 @@ RunReport GameApp::BuildReport() const {
   r.launchCount = Modules::totalUseGame;
   r.totalsLoaded = totalsLoaded_;
   r.totalsFinal = ToReport(SaveFormat::CaptureTotals());
+  r.spentCoins = Modules::spentCoins;
+  r.spentPurchases = Modules::purchasesMade;
+  r.bonusKeys = Modules::rewardKeysPaid;
+  r.bonusSkis = Modules::rewardSkisPaid;
   ReportTrack(r);
   return r;
 }

@@ -71,6 +71,10 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.totalsLoaded && r.totalsFinal)
     j["totals"] = Json{{"loaded", TotalsJson(*r.totalsLoaded)}, {"final", TotalsJson(*r.totalsFinal)}};
   if (r.bonusCoins) j["bonuses"] = Json{{"coins", *r.bonusCoins}};
+  if (r.bonusKeys) j["bonuses"]["keys"] = *r.bonusKeys;
+  if (r.bonusSkis) j["bonuses"]["hoverboards"] = *r.bonusSkis;
+  if (r.spentCoins) j["spent"]["coins"] = *r.spentCoins;
+  if (r.spentPurchases) j["spent"]["purchases"] = *r.spentPurchases;
   if (r.trackLoaded)
     j["trackPoint"] = Json{{"loaded", TrackPointJson(r.trackLoaded)},
                            {"saved", TrackPointJson(r.trackSaved)},
