@@ -7,8 +7,9 @@
 #include <thread>
 
 #include "app/page_scenario.h"
-#include "collection/economy.h"
-#include "collection/pending_box.h"
+#include "collection/economy_codes.h"
+#include "state/economy.h"
+#include "state/pending_box.h"
 #include "localisation/all_languages.h"
 #include "online/get_country_player.h"
 #include "online/score_client.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collection/economy.h"
+#include "state/economy.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 

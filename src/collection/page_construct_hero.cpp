@@ -4,7 +4,7 @@
 
 #include "collection/change_image_click.h"
 #include "collection/list_character_use.h"
-#include "collection/page_links.h"
+#include "state/page_links.h"
 #include "world/scenery_effects.h"
 #include "localisation/all_languages.h"
 #include "localisation/lang_text.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "collection/economy.h"
+#include "state/economy.h"
 #include "localisation/all_languages.h"
 #include "platform/adverts/adverts.h"
 #include "platform/device/device.h"
@@ -16,7 +16,8 @@
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
-#include "collection/page_links.h"
+#include "state/page_links.h"
+#include "store/store_text.h"
 
 namespace md {
 

@@ -1,12 +1,13 @@
 #include "store/page_shop_items.h"
 
-#include "collection/pending_box.h"
+#include "state/pending_box.h"
 #include "localisation/all_languages.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_text.h"
 #include "state/modules.h"
-#include "collection/page_links.h"
+#include "state/page_links.h"
+#include "store/store_text.h"
 #include "store/shop_rows.h"
 #include "world/scenery_effects.h"
 

@@ -1,13 +1,14 @@
 #include "store/shop_rows.h"
 
-#include "collection/economy.h"
+#include "state/economy.h"
 #include "localisation/all_languages.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
 #include "state/modules.h"
 #include "state/result_page.h"
-#include "collection/page_links.h"
+#include "state/page_links.h"
+#include "store/store_text.h"
 #include "store/shop_rules.h"
 
 namespace md {

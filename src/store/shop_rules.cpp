@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/economy.h"
-#include "collection/pending_box.h"
+#include "state/economy.h"
+#include "state/pending_box.h"
 #include "localisation/all_languages.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"

@@ -19,7 +19,7 @@ enum class ShopResult {
   kUnknown,       // no such item: nothing to do
 };
 
-// ---- Single-use items (codes 2 to 5, collection/economy.h) -------------------
+// ---- Single-use items (codes 2 to 5, state/economy.h) -------------------
 // The item's price from the economy table; -1 for an unknown code.
 int SingleUsePrice(int codeItem);
 // The stock field and its cap (none for the chest box, which has no stock).

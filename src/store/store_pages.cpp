@@ -1,7 +1,6 @@
 #include "store/store_pages.h"
 
-#include "collection/page_construct_hero.h"
-#include "collection/page_links.h"
+#include "state/page_links.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/ui_dialog.h"
 #include "state/modules.h"

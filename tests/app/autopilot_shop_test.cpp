@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/autopilot_shop.h"
-#include "collection/economy.h"
+#include "state/economy.h"
 #include "platform/adverts/adverts.h"
 #include "platform/ui/ui_types.h"
 #include "store/store_pages.h"

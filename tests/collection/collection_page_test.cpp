@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "collection/change_image_click.h"
-#include "collection/economy.h"
+#include "state/economy.h"
 #include "collection/page_construct_hero.h"
 #include "localisation/all_languages.h"
 #include "platform/ui/rect_transform.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "collection/economy.h"
+#include "collection/economy_codes.h"
 #include "tests/collection/content_fixture.h"
 
 namespace md::test {

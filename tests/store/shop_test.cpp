@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "collection/pending_box.h"
+#include "state/pending_box.h"
 #include "localisation/all_languages.h"
 #include "state/result_page.h"
 #include "store/button_down_item.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "collection/economy.h"
+#include "state/economy.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_text.h"
 #include "state/modules.h"

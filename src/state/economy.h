@@ -15,8 +15,6 @@
 
 namespace md {
 
-class AssetLibrary;
-
 // The single-use items of the shop, by the code their buy buttons carry.
 enum class SingleUseCode { kHoverboard = 2, kChestBox = 3, kHeadStart = 4, kScoreBooster = 5 };
 
@@ -52,9 +50,5 @@ bool ParseEconomy(std::string_view jsonText, std::string_view fileName, Economy*
                   std::string* error);
 // Reads, checks and installs `path`; false with the reason in `error`.
 bool LoadEconomyFile(const std::string& path, std::string* error);
-// Every character and hoverboard template of `assets` has a price and every
-// priced code a template, so nothing on the collection page goes unpriced.
-bool CheckEconomyCodes(const Economy& economy, const AssetLibrary& assets, std::string_view fileName,
-                       std::string* error);
 
 }  // namespace md

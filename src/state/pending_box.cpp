@@ -1,4 +1,4 @@
-#include "collection/pending_box.h"
+#include "state/pending_box.h"
 
 #include <string>
 

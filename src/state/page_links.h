@@ -2,8 +2,6 @@
 // the page on the container's "MainCamera" child started.
 #pragma once
 
-#include <string>
-
 #include "platform/engine/handle.h"
 
 namespace md {
@@ -18,10 +16,5 @@ bool StartPageOn(GameObject* container);
 // Leaves `from` for the main page: shows it and resets it when the last run
 // has ended, or, for `play`, sets autoTapPlay and asks it to check its tap.
 void BackToMainPage(GameObject* from, bool play);
-// The text label on `ref` (null when missing).
-class UiText;
-UiText* TextOn(const ObjectRef& ref);
-// `text` on the label on `ref` in the current language's font A or B.
-void SetTextOn(const ObjectRef& ref, std::string text, bool bodyFont);
 
 }  // namespace md

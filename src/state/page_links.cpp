@@ -1,8 +1,6 @@
-#include "collection/page_links.h"
+#include "state/page_links.h"
 
-#include "localisation/lang_text.h"
 #include "platform/engine/game_object.h"
-#include "platform/ui/ui_text.h"
 #include "state/main_page_control.h"
 #include "state/modules.h"
 #include "state/result_page.h"
@@ -31,15 +29,6 @@ void BackToMainPage(GameObject* from, bool play) {
     main->ResetGame();
   else if (play)
     main->CheckTapNow();
-}
-
-UiText* TextOn(const ObjectRef& ref) {
-  GameObject* o = ref.Get();
-  return o ? o->GetComponent<UiText>() : nullptr;
-}
-
-void SetTextOn(const ObjectRef& ref, std::string text, bool bodyFont) {
-  if (UiText* t = TextOn(ref)) SetLangText(t, std::move(text), bodyFont ? LangFont::kB : LangFont::kA);
 }
 
 }  // namespace md
