@@ -260,7 +260,7 @@ def collection_panel(name, tab, value_field, note_field, coin_op, kind_message):
     top = (HOLE[1] - 0.1) / (HOLE[0] - 0.1)
     return obj(name, rect((0, 0.1), (1, HOLE[0])), picture(PAGE), children=[
         obj("Title", rect((0, top), (1, top), (0, -18), (-20, 28)), text("", 14, 4, SOFT)),
-        obj("Note", rect((0, 0.42), (0.6, 1), (8, -4), (-16, -8)), text("", 12, 0, SOFT, "sans")),
+        obj("Note", rect((0, 0.42), (0.6, 1), (8, -2), (-16, -4)), dict(text("", 11, 0, SOFT, "sans"), lineSpacing=0.92)),
         button("ButValue", rect((0.6, 0.55), (1, 0.95), size=(-16, -8)), GOLD, "",
                [("MainCamera", coin_op)], label_name="Value", size=22),
         obj("Sale", rect((1, 1), (1, 1), (-20, -10), (18, 18)), picture(RED)),
@@ -289,7 +289,7 @@ def collection_page():
             "itemTempHero": "PanelBuyHero/Item", "itemTempSkis": "PanelBuySkis/Item",
             "showParent": "Stage",
             "pointShowHero": [0, 0, 0], "scaleShowHero": [1, 1, 1],
-            "pointShowSkis": [0, 0.35, 0], "scaleShowSkis": [1, 1, 1],
+            "pointShowSkis": [0, -0.15, 0.8], "scaleShowSkis": [1, 1, 1],
             # Thumbnails are kept out of every view: the row shows the names.
             "pointShowThumHero": [0, -1000, 0], "scaleShowThumHero": [0.2, 0.2, 0.2],
             "pointShowThumSkis": [0, -1000, 0], "scaleShowThumSkis": [0.2, 0.2, 0.2],
