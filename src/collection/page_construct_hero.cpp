@@ -420,9 +420,10 @@ void PageConstructHero::ButtonRankClick() {
   StartPageOn(Modules::containAchievement.Get());
 }
 
+void PageConstructHero::Start() { input_ = GetEngine().GetService<Input>(); }
+
 void PageConstructHero::Update() {
-  Input* input = GetEngine().GetService<Input>();
-  if (input && input->GetKeyDown(InputKey::kBack)) ButtonGoHomeClick();
+  if (input_ && input_->GetKeyDown(InputKey::kBack)) ButtonGoHomeClick();
 }
 
 }  // namespace md

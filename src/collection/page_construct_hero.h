@@ -44,6 +44,7 @@ class PageConstructHero : public Component, public ResultPage {
   static void Describe(TypeBuilder<PageConstructHero>& t);
 
   void OnCreate() override;
+  void Start() override;
   void Update() override;
   void PhysicsStep() override;
 
@@ -82,6 +83,7 @@ class PageConstructHero : public Component, public ResultPage {
   void RestoreSkisButton() { RestoreButton(CollectionKind::kSkis); }
   void SetBadge(const ObjectRef& badge, GameObject* entry);
 
+  class Input* input_ = nullptr;  // the back key, read every frame
   ObjectRef heroChooseShow_;
   std::string codeHeroChoose_ = "001", codeSkisChoose_ = "001";
   int indexChooseHero_ = 0, indexChooseSkis_ = 0;

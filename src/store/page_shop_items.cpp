@@ -114,9 +114,10 @@ void PageShopItems::ButtonRankClick() {
   StartPageOn(Modules::containAchievement.Get());
 }
 
+void PageShopItems::Start() { input_ = GetEngine().GetService<Input>(); }
+
 void PageShopItems::Update() {
-  Input* input = GetEngine().GetService<Input>();
-  if (input && input->GetKeyDown(InputKey::kBack)) ButtonGoHomeClick();
+  if (input_ && input_->GetKeyDown(InputKey::kBack)) ButtonGoHomeClick();
 }
 
 void PageShopItems::ChangeAllLanguage() {

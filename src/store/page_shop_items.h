@@ -32,6 +32,7 @@ class PageShopItems : public Component, public ResultPage {
   static void Describe(TypeBuilder<PageShopItems>& t);
 
   void OnCreate() override;
+  void Start() override;
   void Update() override;
 
   // Opens the page (the menu's and the leaderboard's shop buttons, and the
@@ -48,6 +49,9 @@ class PageShopItems : public Component, public ResultPage {
 
   // The page of the container Modules::containShopItem names (null: none).
   static PageShopItems* Find();
+
+ private:
+  class Input* input_ = nullptr;  // the back key, read every frame
 };
 
 }  // namespace md

@@ -2,7 +2,10 @@
 
 #include "state/pending_box.h"
 #include "localisation/all_languages.h"
+#include "platform/input/input.h"
+#include "state/main_page_control.h"
 #include "state/result_page.h"
+#include "store/page_shop_items.h"
 #include "store/button_down_item.h"
 #include "store/shop_rows.h"
 #include "store/shop_rules.h"
@@ -146,6 +149,36 @@ TEST_F(Shop, ChestBoxGoesToTheBoxPageAndIsRefundedWhenNeverOpened) {
   Relaunch();
   EXPECT_EQ(PendingBox::RefundOnLoad(), 0);
   EXPECT_EQ(Modules::totalCoin, 0);
+}
+
+struct MainPage : Component, MainPageControl {
+  MD_COMPONENT(MainPage)
+ public:
+  void ResetGame() override { ++resets; }
+  void CheckTapNow() override { ++taps; }
+  int resets = 0, taps = 0;
+};
+
+TEST_F(Shop, TheBackKeyGoesHomeAndResetsTheMainPageAfterARun) {
+  Input input;
+  engine.AddSystem(&input);
+  engine.SetService<Input>(&input);
+  GameObject* main = Make("MainGame");
+  auto* menu = main->AddComponent<MainPage>();
+  GameObject* shop = engine.CreateObject("ShopItems");
+  engine.CreateObject("MainCamera", shop)->AddComponent<PageShopItems>();
+  Modules::containMainGame = ObjectRef(main);
+  Modules::containShopItem = ObjectRef(shop);
+  Modules::statusGame = StatusGame::over;
+  Frames(1);
+  input.FeedKey(InputKey::kBack, true);
+  Frames(1);
+  EXPECT_FALSE(shop->ActiveSelf());
+  EXPECT_TRUE(main->ActiveSelf());
+  EXPECT_EQ(menu->resets, 1);
+  EXPECT_EQ(menu->taps, 0);
+  Modules::statusGame = StatusGame::menu;
+  Modules::containMainGame = nullptr;
 }
 
 TEST(UpgradePrice, DoublesFromLevelToLevelUpToTheCap) {
