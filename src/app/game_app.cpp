@@ -6,6 +6,10 @@
 #include <random>
 #include <thread>
 
+#include "app/page_scenario.h"
+#include "collection/economy_codes.h"
+#include "state/economy.h"
+#include "state/pending_box.h"
 #include "localisation/all_languages.h"
 #include "online/get_country_player.h"
 #include "online/score_client.h"
@@ -95,7 +99,11 @@ GameApp::~GameApp() {
   Modules::engine = nullptr;
 }
 
-std::string GameApp::StartScene() const { return options_.scene.empty() ? kStartScene : options_.scene; }
+std::string GameApp::StartScene() const {
+  if (!options_.scene.empty()) return options_.scene;
+  // A page is shown over the game scene at once, without the loading screen.
+  return IsPageScenario(options_.scenario) ? kGameScene : kStartScene;
+}
 
 bool GameApp::SetUp(std::string* error) {
   seed_ = options_.seed ? *options_.seed : (static_cast<uint64_t>(std::random_device{}()) << 1 | 1);
@@ -146,6 +154,10 @@ bool GameApp::LoadAssets(std::string* error) {
     if (!engine_->Assets().FindScene(scene))
       return broken(std::string("no scene called \"") + scene + "\"");
   if (!CheckTrackContent(engine_->Assets(), &trackContent_, &assetError)) return broken(assetError);
+  const std::string economy = assetDir_ + "/economy.json";
+  if (!LoadEconomyFile(economy, &assetError) ||
+      !CheckEconomyCodes(Economy::Get(), engine_->Assets(), economy, &assetError))
+    return broken(assetError);
   return true;
 }
 
@@ -155,6 +167,9 @@ bool GameApp::StartUp(std::string* error) {
   GameObject* startUp = engine_->CreateObject("StartUp");
   engine_->KeepOnLoad(startUp);
   startUp->AddComponent<LoadDataGame>();
+  // A chest box paid for and never opened (the game quit in between) is
+  // refunded before anything reads the coins.
+  PendingBox::RefundOnLoad();
   // The country for the boards, once the saved state is in.
   if (const char* geocoder = std::getenv("METRO_DASH_GEOCODER")) Modules::geocodingServiceAddress = geocoder;
   startUp->AddComponent<GetCountryPlayer>();
@@ -165,6 +180,7 @@ bool GameApp::StartUp(std::string* error) {
   // --scenario chaser:near: the chaser never drops back, so it stays on the
   // runner's heels for as long as the run lasts (for this run only).
   if (options_.scenario == "chaser:near") Modules::timeFarEnemy = 1 << 20;
+  pageScenario_ = IsPageScenario(options_.scenario);
   trackStart_ = CurrentTrackPoint();
   trackCodesStart_ = Modules::listCodeTerrain;
 
@@ -229,6 +245,7 @@ void GameApp::Loop() {
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
+    if (pageScenario_ && OpenPageScenario(*engine_, options_.scenario)) pageScenario_ = false;
     if (window) {
       engine_->Render();
       ++renderedFrames_;
@@ -374,6 +391,10 @@ RunReport GameApp::BuildReport() const {
   r.launchCount = Modules::totalUseGame;
   r.totalsLoaded = totalsLoaded_;
   r.totalsFinal = ToReport(SaveFormat::CaptureTotals());
+  r.spentCoins = Modules::spentCoins;
+  r.spentPurchases = Modules::purchasesMade;
+  r.bonusKeys = Modules::rewardKeysPaid;
+  r.bonusSkis = Modules::rewardSkisPaid;
   ReportTrack(r);
   return r;
 }

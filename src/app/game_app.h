@@ -65,6 +65,7 @@ class GameApp {
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
   bool screenshotFailed_ = false;
   bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
+  bool pageScenario_ = false;   // --scenario page:NAME waits for the game scene's pages
 };
 
 }  // namespace md

@@ -90,6 +90,19 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   // behind the game's back, in order, and finished before exit.
   s.device = std::make_unique<Device>(dataDir);
   engine.SetService<Device>(s.device.get());
+  if (options.FixedFrameTime()) {
+    // Headless, the device clock starts at the real time and then follows the
+    // game's unscaled clock: a seeded run replays, and a cooldown of 15 s
+    // comes due after 900 frames however fast the frames are.
+    const int64_t start = SecondsSinceEpoch(Device::SystemNow());
+    const Clock* clock = &engine.GetClock();
+    s.device->SetClock([start, clock] {
+      const int64_t ms = clock->UnscaledTicks() * 1000 / Clock::kTicksPerSecond;
+      LocalDateTime now = FromSecondsSinceEpoch(start + ms / 1000);
+      now.millisecond = static_cast<int>(ms % 1000);
+      return now;
+    });
+  }
   // A desktop has no position the game may ask for: only a setting gives one.
   s.location = LocationFromSetting(std::getenv("METRO_DASH_LOCATION"));
   engine.SetService<LocationService>(s.location.get());
@@ -134,6 +147,7 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   engine.AddSystem(s.http.get());
   engine.SetService<HttpClient>(s.http.get());
   s.adverts = std::make_unique<StandInAdverts>();
+  s.adverts->SetInput(s.input.get());
   engine.AddSystem(s.adverts.get());
   engine.SetService<Adverts>(s.adverts.get());
   s.recorder = std::make_unique<StandInRecorder>();

@@ -71,6 +71,12 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.totalsLoaded && r.totalsFinal)
     j["totals"] = Json{{"loaded", TotalsJson(*r.totalsLoaded)}, {"final", TotalsJson(*r.totalsFinal)}};
   if (r.bonusCoins) j["bonuses"] = Json{{"coins", *r.bonusCoins}};
+  if (r.bonusKeys) j["bonuses"]["keys"] = *r.bonusKeys;
+  if (r.bonusSkis) j["bonuses"]["hoverboards"] = *r.bonusSkis;
+  // The coin sum reads bonuses.coins: present whenever bonuses are.
+  if (j.contains("bonuses") && !j["bonuses"].contains("coins")) j["bonuses"]["coins"] = 0;
+  if (r.spentCoins) j["spent"]["coins"] = *r.spentCoins;
+  if (r.spentPurchases) j["spent"]["purchases"] = *r.spentPurchases;
   if (r.trackLoaded)
     j["trackPoint"] = Json{{"loaded", TrackPointJson(r.trackLoaded)},
                            {"saved", TrackPointJson(r.trackSaved)},

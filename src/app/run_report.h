@@ -67,6 +67,10 @@ struct RunReport {
   std::optional<std::string> onlineCountry;
   std::optional<ReportTotals> totalsLoaded, totalsFinal;
   std::optional<int> bonusCoins;
+  // What the free rewards' watched videos paid (bonuses.keys, .hoverboards).
+  std::optional<int> bonusKeys, bonusSkis;
+  // What purchases took (spent.coins) and how many went through (spent.purchases).
+  std::optional<int> spentCoins, spentPurchases;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;
   std::optional<std::string> trackCodes;
   std::vector<ReportRun> runs;

@@ -5,7 +5,9 @@
 namespace md {
 
 std::span<const std::string_view> ScenarioNames() {
-  static const std::vector<std::string_view> names = {"track:N", "chaser:near"};
+  static const std::vector<std::string_view> names = {
+      "track:N",        "chaser:near", "page:shop",   "page:upgrades", "page:characters",
+      "page:hoverboards", "page:getKeys", "page:getSkis",  "page:advert"};
   return names;
 }
 

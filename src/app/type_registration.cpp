@@ -21,6 +21,7 @@
 #include "flow/run_dialogs.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
+#include "store/store_types.h"
 #include "world/world_types.h"
 
 namespace md {
@@ -35,6 +36,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<ItemAddHero>();
   RegisterRunnerDressingTypes(types);
   RegisterCollectionTypes(types);
+  RegisterStoreTypes(types);
   types.Register<LoadDataGame>();
   types.Register<DebugController>();
   types.Register<CheckActiveMain>();

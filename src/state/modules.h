@@ -270,6 +270,12 @@ struct Modules {
       audioPoStart, audioPoNear, audioPoFar;
   static inline ObjectRef textDebug;
 
+  // ---- What the economy moved in this process (not saved: the run report) -----
+  static inline int spentCoins = 0;         // coins purchases took
+  static inline int purchasesMade = 0;      // purchases that went through
+  static inline int rewardKeysPaid = 0;     // keys paid by watched videos
+  static inline int rewardSkisPaid = 0;     // hoverboards paid by watched videos
+
   // ---- Other ---------------------------------------------------------------------
   static inline int versionCode = 2;  // version of the saved track progress
   static inline std::string nextPageOpenBox = "ShowAchievement";

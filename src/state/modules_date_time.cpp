@@ -23,6 +23,9 @@ constexpr Part kParts[] = {{"Year", &LocalDateTime::year},     {"Month", &LocalD
 }  // namespace
 
 void Modules::SaveNewDateTime(std::string_view firstSave) {
+  // The six parts are one moment: a quit between two of them would leave an
+  // impossible one, so they are flushed together.
+  SaveLoadData::FlushOnce once;
   LocalDateTime now = Now();
   for (const Part& p : kParts) SaveLoadData::SaveInt(std::string(firstSave) + p.suffix, now.*p.field);
 }

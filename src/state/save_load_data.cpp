@@ -23,6 +23,21 @@ Preferences* StoreOrLog() {
 
 }  // namespace
 
+void SaveLoadData::Flush(Preferences& store) {
+  if (holdDepth_ > 0) {
+    heldFlush_ = true;
+    return;
+  }
+  ++flushCount_;
+  store.Flush();
+}
+
+SaveLoadData::FlushOnce::~FlushOnce() {
+  if (--holdDepth_ > 0 || !heldFlush_) return;
+  heldFlush_ = false;
+  if (Preferences* store = Store()) Flush(*store);
+}
+
 const std::array<std::string, SaveLoadData::N> SaveLoadData::banKyTu = BuildTable();
 const std::array<signed char, 256> SaveLoadData::kIndex = SaveLoadData::BuildIndex();
 
@@ -79,7 +94,7 @@ void SaveLoadData::SaveData(std::string_view varName, std::string_view data, boo
   if (!store) return;
   store->SetString(varName, data);
   if (MaHoa) store->SetString(std::string(varName) + "mh", MaHoaVigenere(data, khoaBiMat));
-  store->Flush();
+  Flush(*store);
 }
 
 std::string SaveLoadData::LoadData(std::string_view varName, bool MaHoa) {
@@ -97,14 +112,14 @@ void SaveLoadData::DeleteVar(std::string_view varName) {
   if (!store) return;
   store->DeleteKey(varName);
   store->DeleteKey(std::string(varName) + "mh");
-  store->Flush();
+  Flush(*store);
 }
 
 void SaveLoadData::DeleteAllVar() {
   Preferences* store = StoreOrLog();
   if (!store) return;
   store->DeleteAll();
-  store->Flush();
+  Flush(*store);
 }
 
 int SaveLoadData::LoadInt(std::string_view varName, int defaultValue) {
@@ -116,7 +131,7 @@ void SaveLoadData::SaveInt(std::string_view varName, int value) {
   Preferences* store = StoreOrLog();
   if (!store) return;
   store->SetInt(varName, value);
-  store->Flush();
+  Flush(*store);
 }
 
 }  // namespace md

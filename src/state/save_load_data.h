@@ -65,10 +65,30 @@ struct SaveLoadData {
   static int LoadInt(std::string_view varName, int defaultValue);
   static void SaveInt(std::string_view varName, int value);
 
+  // While one lives, the writes above change the store but hold its flush,
+  // and the outermost scope flushes once when it ends: values that belong
+  // together (a purchase's coins and its item, a stored moment's six parts)
+  // reach the disk in one file, so a quit between two of them cannot tear
+  // them apart. A scope in which nothing was written flushes nothing.
+  class FlushOnce {
+   public:
+    FlushOnce() { ++holdDepth_; }
+    ~FlushOnce();
+    FlushOnce(const FlushOnce&) = delete;
+    FlushOnce& operator=(const FlushOnce&) = delete;
+  };
+  // Flushes asked of the preferences store since the start (for tests that
+  // prove a purchase is one save and a refusal none).
+  static int FlushCount() { return flushCount_; }
+
  private:
   static std::array<signed char, 256> BuildIndex();
   static const std::array<signed char, 256> kIndex;
   static inline Preferences* store_ = nullptr;
+  static void Flush(Preferences& store);
+  static inline int holdDepth_ = 0;
+  static inline bool heldFlush_ = false;
+  static inline int flushCount_ = 0;
 };
 
 }  // namespace md

@@ -19,6 +19,10 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
   r.totalsLoaded = ReportTotals{1, 2, 3, 4, 5, 6.5f};
   r.totalsFinal = ReportTotals{};
   r.trackLoaded = ReportTrackPoint{1, 2, 3.5f, 4};
+  r.bonusCoins = 5000;
+  r.bonusKeys = 1;
+  r.spentCoins = 2000;
+  r.spentPurchases = 1;
   ReportRun run;
   run.counters["jumps"] = 3;
   run.crashes["front"] = 1;
@@ -36,6 +40,10 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
   EXPECT_TRUE(j["gameSeconds"].is_number_float());
   EXPECT_EQ(j["language"], "EN");
   EXPECT_EQ(j["totals"]["loaded"]["totalScore"], 6.5);
+  EXPECT_EQ(j["bonuses"]["coins"], 5000);
+  EXPECT_EQ(j["bonuses"]["keys"], 1);
+  EXPECT_EQ(j["spent"]["coins"], 2000);
+  EXPECT_EQ(j["spent"]["purchases"], 1);
   EXPECT_EQ(j["trackPoint"]["loaded"].size(), 4u);
   EXPECT_TRUE(j["trackPoint"]["saved"].is_null());
   EXPECT_EQ(j["runs"][0]["endReason"], "running");

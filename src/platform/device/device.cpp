@@ -239,6 +239,54 @@ std::string Device::SystemLanguage() const {
   return LanguageNameForLocale(EnvLocale());
 }
 
+namespace {
+
+// Days from 1970-01-01 to a civil date, and back (the proleptic Gregorian
+// calendar; era arithmetic keeps both exact for any year).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+}  // namespace
+
+int64_t SecondsSinceEpoch(const LocalDateTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * 86400 + int64_t{t.hour} * 3600 +
+         int64_t{t.minute} * 60 + t.second;
+}
+
+LocalDateTime FromSecondsSinceEpoch(int64_t seconds) {
+  int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  int64_t rest = seconds - days * 86400;
+  int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  LocalDateTime t;
+  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
+  return t;
+}
+
+bool IsValidDateTime(const LocalDateTime& t) {
+  if (t.year < 1900 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60)
+    return false;
+  // The day exists when it survives the round trip through the day count.
+  LocalDateTime back = FromSecondsSinceEpoch(SecondsSinceEpoch({t.year, t.month, t.day}));
+  return back.day == t.day && back.month == t.month;
+}
+
 LocalDateTime Device::SystemNow() {
   std::time_t now = std::time(nullptr);
   std::tm t{};

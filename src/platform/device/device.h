@@ -2,6 +2,7 @@
 // date and time, the browser and quitting.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,18 @@ namespace md {
 struct LocalDateTime {
   int year = 2000, month = 1, day = 1;  // month 1-12, day 1-31
   int hour = 0, minute = 0, second = 0;
+  // Below the stored parts: a wait read off the clock keeps its fraction of
+  // a second (a bar half full after 7.5 s of 15), stored moments drop it.
+  int millisecond = 0;
 };
+
+// Calendar arithmetic on local dates and times, as wall-clock readings (no
+// time zone): seconds from 1 January 1970 00:00 and back. Waits measured
+// between two readings are their difference.
+int64_t SecondsSinceEpoch(const LocalDateTime& t);
+LocalDateTime FromSecondsSinceEpoch(int64_t seconds);
+// True when every part is in its range (a 30 February is not).
+bool IsValidDateTime(const LocalDateTime& t);
 
 // `$XDG_DATA_HOME/metro-dash`, else `$HOME/.local/share/metro-dash`; empty when
 // neither variable is set.

@@ -57,6 +57,10 @@ class Input : public EngineSystem {
   bool GetKeyDown(InputKey key) const { return down_[Index(key)]; }
   // Held down now.
   bool GetKey(InputKey key) const { return held_[Index(key)]; }
+  // Takes this frame's press of `key` for the caller alone: later readers in
+  // the frame see no press (an overlay's back key must not also close the
+  // page underneath it).
+  void ConsumeKeyDown(InputKey key) { down_[Index(key)] = false; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
   bool HasFocus() const { return focused_; }

@@ -202,3 +202,34 @@ TEST(Quit, IsARequestTheLoopReads) {
 
 }  // namespace
 }  // namespace md::test
+
+namespace md {
+namespace {
+
+TEST(LocalDateArithmetic, CountsSecondsAcrossMonthsYearsAndLeapDays) {
+  struct Case {
+    LocalDateTime t;
+    int64_t seconds;
+  };
+  const Case cases[] = {
+      {{1970, 1, 1, 0, 0, 0}, 0},
+      {{2000, 3, 1, 0, 0, 0}, 951868800},  // the day after a leap 29 February
+      {{2024, 6, 17, 10, 30, 15}, 1718620215},
+      {{1969, 12, 31, 23, 59, 59}, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SecondsSinceEpoch(c.t), c.seconds);
+    LocalDateTime back = FromSecondsSinceEpoch(c.seconds);
+    EXPECT_EQ(SecondsSinceEpoch(back), c.seconds);
+    EXPECT_EQ(back.day, c.t.day);
+    EXPECT_EQ(back.second, c.t.second);
+  }
+  EXPECT_TRUE(IsValidDateTime({2024, 2, 29, 23, 59, 59}));
+  EXPECT_FALSE(IsValidDateTime({2023, 2, 29}));
+  EXPECT_FALSE(IsValidDateTime({2024, 13, 1}));
+  EXPECT_FALSE(IsValidDateTime({2024, 6, 17, 24, 0, 0}));
+  EXPECT_FALSE(IsValidDateTime({0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace md

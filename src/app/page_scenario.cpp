@@ -1,0 +1,62 @@
+#include "app/page_scenario.h"
+
+#include "collection/page_construct_hero.h"
+#include "platform/adverts/adverts.h"
+#include "platform/engine/engine.h"
+#include "state/modules.h"
+#include "store/page_shop_items.h"
+#include "store/store_pages.h"
+
+namespace md {
+
+namespace {
+
+constexpr std::string_view kPrefix = "page:";
+bool registryMade_ = false;
+
+}  // namespace
+
+bool IsPageScenario(std::string_view scenario) { return scenario.starts_with(kPrefix); }
+
+bool OpenPageScenario(Engine& engine, std::string_view scenario) {
+  if (engine.SceneName() != "MainGame" || !StorePages::freeRewards.Get()) return false;
+  // Without the loading screen the character registry is not there yet: the
+  // loading scene's own one is brought in (it hands Modules the lists when
+  // it starts, so the page opens a frame later).
+  if (Modules::listHeroUse.empty()) {
+    if (!registryMade_)
+      if (const std::vector<GameObject*>* loading = engine.Assets().FindScene("Loading"))
+        for (GameObject* root : *loading)
+          if (root->Name() == "Registry") {
+            engine.Instantiate(*root);
+            registryMade_ = true;
+          }
+    if (registryMade_) return false;
+  }
+  const std::string_view page = scenario.substr(kPrefix.size());
+  if (page == "shop" || page == "upgrades") {
+    if (!StorePages::OpenShop()) return false;
+    if (page == "upgrades")
+      if (PageShopItems* shop = PageShopItems::Find()) shop->ButtonUpgradesClick();
+    return true;
+  }
+  if (page == "characters" || page == "hoverboards") {
+    if (!StorePages::OpenCollection()) return false;
+    if (page == "hoverboards") {
+      GameObject* c = Modules::containHeroConstruct.Get();
+      GameObject* camera = c ? Modules::GetChildObject(c, "MainCamera") : nullptr;
+      if (auto* collection = camera ? camera->GetComponent<PageConstructHero>() : nullptr)
+        collection->ButtonBuySkisClick(false);
+    }
+    return true;
+  }
+  if (page == "getKeys") return StorePages::OpenFreeReward(FreeReward::kKey);
+  if (page == "getSkis") return StorePages::OpenFreeReward(FreeReward::kSkis);
+  if (page == "advert") {
+    if (Adverts* ads = engine.GetService<Adverts>()) ads->ShowRewardedVideo("scenario", nullptr);
+    return true;
+  }
+  return true;
+}
+
+}  // namespace md
