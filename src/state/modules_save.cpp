@@ -56,7 +56,12 @@ void Modules::SaveListHeroUnlock() { SavedValues::Save("SaveHeroUnlock"); }
 void Modules::SaveListSkisUnlock() { SavedValues::Save("SaveSkisUnlock"); }
 void Modules::SaveBonusFacebook() { SavedValues::Save("SaveBonusFacebook"); }
 void Modules::SaveCheckLanguage() { SavedValues::Save("SaveCheckLanguage"); }
-void Modules::SaveSettingValue() { SavedValues::SaveGroup(SavedGroup::kSettings); }
+void Modules::SaveSettingValue() {
+  // The eight settings are one change: a quit between two of them must not
+  // leave half of them written.
+  SaveLoadData::FlushOnce oneWrite;
+  SavedValues::SaveGroup(SavedGroup::kSettings);
+}
 void Modules::SaveRateGame() { SavedValues::Save("SaveRateGame"); }
 void Modules::SaveCheckInviteFB() { SavedValues::Save("SaveCheckInviteFB"); }
 void Modules::SaveIndexTypeTerrain() { SavedValues::Save("SaveIndexTypeTerrain"); }

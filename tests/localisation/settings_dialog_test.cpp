@@ -163,7 +163,9 @@ TEST_F(SettingsDialog, EachToggleFlipsItsValueRelabelsAndIsSavedAtOnce) {
   for (const Case& c : cases) {
     *c.field = c.before;
     settings->StartShowMessage();
+    const int flushes = SaveLoadData::FlushCount();
     EXPECT_TRUE(InvokeUiCall({box->Ref(), c.operation}));
+    EXPECT_EQ(SaveLoadData::FlushCount(), flushes + 1) << c.row << ": the eight keys in one write";
     EXPECT_EQ(*c.field, c.after) << c.row << " from " << c.before;
     EXPECT_EQ(Label(c.row), c.label[0]) << c.row << " from " << c.before;
     Launch();
