@@ -3,6 +3,7 @@
 #include "collection/collection_types.h"
 #include "localisation/languages_page.h"
 #include "online/get_country_player.h"
+#include "online/online_types.h"
 #include "online/run_effect_panel.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/sound_player.h"
@@ -15,6 +16,7 @@
 #include "state/debug_controller.h"
 #include "flow/list_resources_game.h"
 #include "flow/load_controller.h"
+#include "flow/record_hud_panel.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
 #include "world/world_types.h"
@@ -38,6 +40,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<LoadController>();
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
+  RegisterOnlineTypes(types);
+  RegisterMissionsTypes(types);
   RegisterWorldTypes(types);
 }
 

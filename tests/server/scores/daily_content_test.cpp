@@ -3,7 +3,8 @@
 #include <set>
 
 #include "server/scores/daily_content.h"
-#include "server/scores/daily_records.h"
+#include "platform/engine/split_text.h"
+#include "platform/http/daily_records.h"
 
 namespace md::scores {
 namespace {
@@ -96,7 +97,7 @@ TEST(DailyContent, TheAuthoredContentServesEveryEntryOnceACycleAndOnlyValidRecor
       const std::int64_t day = (firstDay / n + cycle) * n + d;
       const std::string record = content->MissionRecord(day * 86400 + 3600);
       EXPECT_TRUE(IsValidMissionRecord(record, content->tokenKinds())) << record;
-      ids.insert(std::string(SplitFields(record, ';')[1]));
+      ids.insert(std::string(SplitText(record, ';')[1]));
       EXPECT_EQ(record.substr(0, 8), UtcDate(day * 86400));
     }
     EXPECT_EQ(static_cast<std::int64_t>(ids.size()), n) << "cycle " << cycle;
