@@ -11,6 +11,7 @@
 #include "platform/render/avatar_picture.h"
 #include "platform/ui/ui_picture.h"
 #include "state/modules.h"
+#include "state/template_rows.h"
 
 namespace md {
 
@@ -97,22 +98,13 @@ void LoadImageBoard::Fill(const std::vector<BoardRow>& rows, int fetch) {
   if (!parent) return;
   GameObject* item = parent->FindChild(kRowTemplate);
   // The previous fill's copies go; the template is the first row again.
-  const std::vector<GameObject*> children = parent->Children();
-  for (GameObject* child : children)
-    if (child != item) {
-      child->SetActive(false);
-      GetEngine().Destroy(child);
-    }
+  ClearRowCopies(GetEngine(), parent, item);
   if (!item) return;
   item->SetActive(!rows.empty());
   const bool shown = Object().ActiveInHierarchy();
   for (size_t i = 0; i < rows.size(); ++i) {
     const BoardRow& r = rows[i];
-    GameObject* row = item;
-    if (i > 0) {
-      row = GetEngine().Instantiate(*item, parent);
-      row->SetName(kRowCopy + std::to_string(i));
-    }
+    GameObject* row = i == 0 ? item : AddRowCopy(GetEngine(), *item, kRowCopy, i);
     SetRowText(row, "Index", std::to_string(r.position));
     SetRowText(row, "Name", r.name);
     SetRowText(row, "Score", r.value);

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_text.h"
 #include "state/mission_counters.h"
 #include "state/modules.h"
+#include "state/template_rows.h"
 
 namespace md {
 
@@ -22,8 +23,6 @@ namespace {
 // The letters of the word still to collect, and the ones already taken.
 const Color kLetterToCollect = Color::FromBytes(0, 40, 70, 255);
 const Color kLetterCollected = Color::FromBytes(255, 235, 4, 255);
-// Copies of the first letter element are named apart from it, so the next
-// refresh can tell them from the element it keeps.
 constexpr const char* kLetterElement = "Text";
 constexpr const char* kLetterCopy = "Letter";
 
@@ -39,6 +38,19 @@ bool KeepRunning(std::string& record, bool valid, void (*save)()) {
   record.clear();
   save();
   return false;
+}
+
+// The running record becomes today's completed one: refused by the next
+// fetch until a new day, both saved, and the HUD panel hidden.
+void Complete(bool& newDay, std::string& old, std::string& use, void (*saveOld)(),
+              void (*saveUse)(), const ObjectRef& panel, int& completed) {
+  newDay = false;
+  old = use;
+  saveOld();
+  use.clear();
+  saveUse();
+  if (GameObject* p = panel.Get()) p->SetActive(false);
+  ++completed;
 }
 
 }  // namespace
@@ -96,23 +108,11 @@ void Modules::UpdateValueChallenge() {
   GameObject* content = panel ? panel->FindChild("Content") : nullptr;
   if (!content) return;
   GameObject* first = content->FindChild(kLetterElement);
-  // Copies go at the end of the frame; hidden now, the layout already leaves
-  // them out, so a second refresh in the same frame shows one row.
-  const std::vector<GameObject*> children = content->Children();
-  for (GameObject* child : children)
-    if (child != first) {
-      child->SetActive(false);
-      if (engine) engine->Destroy(child);
-    }
+  if (!engine) return;
+  ClearRowCopies(*engine, content, first);
   if (!first) return;
   for (size_t i = 0; i < listTextRequire.size(); ++i) {
-    GameObject* element = first;
-    if (i > 0) {
-      if (!engine) return;
-      element = engine->Instantiate(*first, content);
-      element->SetName(kLetterCopy + std::to_string(i));
-      element->SetActive(true);
-    }
+    GameObject* element = i == 0 ? first : AddRowCopy(*engine, *first, kLetterCopy, i);
     if (auto* text = element->GetComponent<UiText>()) {
       text->SetText(listTextRequire[i]);
       text->color = i < listTextColect.size() ? kLetterCollected : kLetterToCollect;
@@ -123,23 +123,13 @@ void Modules::UpdateValueChallenge() {
 }
 
 void Modules::CompleteMissions() {
-  newMissions = false;
-  dataMissionsOld = dataMissionsUse;
-  SaveDataMissionsOld();
-  dataMissionsUse.clear();
-  SaveDataMissions();
-  if (GameObject* panel = panelMissions.Get()) panel->SetActive(false);
-  ++MissionCounters::missionsCompleted;
+  Complete(newMissions, dataMissionsOld, dataMissionsUse, &SaveDataMissionsOld, &SaveDataMissions,
+           panelMissions, MissionCounters::missionsCompleted);
 }
 
 void Modules::CompleteChallenge() {
-  newChallenge = false;
-  dataChallengeOld = dataChallengeUse;
-  SaveDataChallengeOld();
-  dataChallengeUse.clear();
-  SaveDataChallenge();
-  if (GameObject* panel = panelChallenge.Get()) panel->SetActive(false);
-  ++MissionCounters::challengesCompleted;
+  Complete(newChallenge, dataChallengeOld, dataChallengeUse, &SaveDataChallengeOld,
+           &SaveDataChallenge, panelChallenge, MissionCounters::challengesCompleted);
 }
 
 }  // namespace md

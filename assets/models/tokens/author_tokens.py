@@ -12,7 +12,7 @@ import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TEMPLATES = os.path.join(HERE, "..", "..", "templates", "world", "tokens")
+TEMPLATES = os.path.join(HERE, "..", "..", "templates", "tokens")
 DOT = 0.3
 BASE = 0.9  # height of the pattern's bottom row above the road
 
