@@ -26,8 +26,8 @@ namespace md {
 
 class RecordOfferDialog : public Component {
  public:
-  ObjectRef messageBox;      // the dialog itself (closed with "TriClose")
-  ObjectRef parentContent;   // the group that shows a record
+  ObjectRef messageBox;           // the dialog itself (closed with "TriClose")
+  ObjectRef parentContent;        // the group that shows a record
   ObjectRef imageButApplyCancel;  // picture behind the apply/cancel button
   Color colorApply = Color::FromBytes(76, 175, 80, 255);
   Color colorCancel = Color::FromBytes(229, 57, 53, 255);

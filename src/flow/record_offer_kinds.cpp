@@ -34,9 +34,9 @@ HttpRequestRef Send(Engine& engine, Pick pick) {
 // ---- Missions ---------------------------------------------------------------------------
 
 RecordOfferDialog::Slots MissionsController::RecordSlots() const {
-  return {&Modules::dataMissionsUse,   &Modules::dataMissionsNew,   &Modules::dataMissionsOld,
-          &Modules::newMissions,       &Modules::autoGetMissions,   &Modules::SaveDataMissions,
-          &Modules::ResetMissions,     &MissionCounters::missionsAccepted};
+  return {&Modules::dataMissionsUse, &Modules::dataMissionsNew,         &Modules::dataMissionsOld,
+          &Modules::newMissions,     &Modules::autoGetMissions,         &Modules::SaveDataMissions,
+          &Modules::ResetMissions,   &MissionCounters::missionsAccepted};
 }
 
 RecordOfferDialog::Captions MissionsController::Texts() const {
@@ -57,18 +57,21 @@ void MissionsController::SetValueContent(const std::string& record) {
   if (f.size() != kMissionFields) return;
   const auto kind = static_cast<size_t>(Modules::IntParseFast(f[2]));
   const auto reward = static_cast<size_t>(Modules::IntParseFast(f[4]));
-  if (kind < Modules::listMissions.size()) SetPicture(iconRequire, Modules::listMissions[kind].icon);
+  if (kind < Modules::listMissions.size())
+    SetPicture(iconRequire, Modules::listMissions[kind].icon);
   SetLabel(numRequire.Get(), "x" + std::string(f[3]));
-  if (reward < Modules::listIconBonus.size()) SetPicture(iconResult, Modules::listIconBonus[reward]);
+  if (reward < Modules::listIconBonus.size())
+    SetPicture(iconResult, Modules::listIconBonus[reward]);
   SetLabel(numResult.Get(), "x" + std::string(f[5]));
 }
 
 // ---- Daily challenge ------------------------------------------------------------------------
 
 RecordOfferDialog::Slots ChallengeController::RecordSlots() const {
-  return {&Modules::dataChallengeUse,  &Modules::dataChallengeNew,  &Modules::dataChallengeOld,
-          &Modules::newChallenge,      &Modules::autoGetChallenge,  &Modules::SaveDataChallenge,
-          &Modules::ResetChallenge,    &MissionCounters::challengesAccepted};
+  return {&Modules::dataChallengeUse, &Modules::dataChallengeNew,
+          &Modules::dataChallengeOld, &Modules::newChallenge,
+          &Modules::autoGetChallenge, &Modules::SaveDataChallenge,
+          &Modules::ResetChallenge,   &MissionCounters::challengesAccepted};
 }
 
 RecordOfferDialog::Captions ChallengeController::Texts() const {

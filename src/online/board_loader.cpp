@@ -65,8 +65,7 @@ bool LoadImageBoard::Loading() const {
 
 void LoadImageBoard::StepLoadingText() {
   dots_ = (dots_ + 1) % 4;
-  const std::string& word =
-      AllLanguages::topLoading[static_cast<int>(Modules::indexLanguage)];
+  const std::string& word = AllLanguages::topLoading[static_cast<int>(Modules::indexLanguage)];
   if (GameObject* text = textLoading.Get())
     if (auto* display = text->GetComponent<TextDisplay>())
       display->SetText(word + std::string(static_cast<size_t>(dots_), '.'));
@@ -113,7 +112,8 @@ void LoadImageBoard::Fill(const std::vector<BoardRow>& rows, int fetch) {
       background->color = i % 2 == 1 ? Modules::colorListLine : Color{1, 1, 1, 1};
     GameObject* avatar = row->FindChild("Avatar");
     if (avatar) {
-      if (auto* picture = avatar->GetComponent<UiPicture>()) picture->SetSprite(Modules::iconAvatarNull);
+      if (auto* picture = avatar->GetComponent<UiPicture>())
+        picture->SetSprite(Modules::iconAvatarNull);
       if (shown) StartRoutine(LoadImage(r.avatar, r.position - 1, avatar->Ref(), fetch));
     }
   }

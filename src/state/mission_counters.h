@@ -9,7 +9,9 @@ struct MissionCounters {
   static inline int missionsCompleted = 0;
   static inline int challengesAccepted = 0;
   static inline int challengesCompleted = 0;
-  static void Reset() { missionsAccepted = missionsCompleted = challengesAccepted = challengesCompleted = 0; }
+  static void Reset() {
+    missionsAccepted = missionsCompleted = challengesAccepted = challengesCompleted = 0;
+  }
 };
 
 }  // namespace md

@@ -75,8 +75,7 @@ void Modules::ResetMissions() {
 }
 
 void Modules::ResetChallenge() {
-  if (!KeepRunning(dataChallengeUse, IsChallengeRecordValid(dataChallengeUse),
-                   &SaveDataChallenge))
+  if (!KeepRunning(dataChallengeUse, IsChallengeRecordValid(dataChallengeUse), &SaveDataChallenge))
     return;
   const std::vector<std::string_view> f = SplitText(dataChallengeUse, ';');
   // A letter is a code point, so a word in any script spells letter by letter.

@@ -40,8 +40,9 @@ struct RecordDialogs : OnlineRunFixture {
   }
   ~RecordDialogs() override {
     Modules::listMissions.clear();
-    for (std::string* s : {&Modules::dataMissionsUse, &Modules::dataMissionsNew, &Modules::dataMissionsOld,
-                           &Modules::dataChallengeUse, &Modules::dataChallengeNew, &Modules::dataChallengeOld})
+    for (std::string* s :
+         {&Modules::dataMissionsUse, &Modules::dataMissionsNew, &Modules::dataMissionsOld,
+          &Modules::dataChallengeUse, &Modules::dataChallengeNew, &Modules::dataChallengeOld})
       s->clear();
     Modules::autoGetMissions = Modules::autoGetChallenge = true;
     Modules::newMissions = Modules::newChallenge = false;
@@ -59,7 +60,11 @@ struct RecordDialogs : OnlineRunFixture {
     ASSERT_TRUE(Pump([&] { return !dialog->Fetching(); }));
   }
   static bool NoContent(RecordOfferDialog* dialog) {
-    return dialog->Object().FindChild("MessageBox")->FindChild("Frame")->FindChild("NoContent")->ActiveSelf();
+    return dialog->Object()
+        .FindChild("MessageBox")
+        ->FindChild("Frame")
+        ->FindChild("NoContent")
+        ->ActiveSelf();
   }
   MissionsController* missions = nullptr;
   ChallengeController* challenge = nullptr;

@@ -115,8 +115,8 @@ TEST_F(Board, AvatarsComeFromTheWebOnlyAndWithinTheirLimits) {
   server.File("/wide.png", Png(300, 200));
   server.File("/huge.png", Png(1500, 10));
   server.Reply(kCountry, "Ann;" + server.Base() + "/wide.png;900\n" +
-                             "Bob;file:///etc/hostname;800\n" +
-                             "Cid;" + server.Base() + "/huge.png;700\n" + "Dee;Null;600\n");
+                             "Bob;file:///etc/hostname;800\n" + "Cid;" + server.Base() +
+                             "/huge.png;700\n" + "Dee;Null;600\n");
   Fetch();
   std::vector<GameObject*> rows = Rows();
   ASSERT_EQ(rows.size(), 4u);
@@ -126,7 +126,8 @@ TEST_F(Board, AvatarsComeFromTheWebOnlyAndWithinTheirLimits) {
   EXPECT_EQ(Avatar(rows[0])->y, 72) << "the lower-left corner";
   EXPECT_EQ(board->Avatars()[0].get(), Avatar(rows[0]));
   for (int i : {1, 2, 3})
-    EXPECT_EQ(Avatar(rows[i]), Modules::iconAvatarNull.get()) << "row " << i << " keeps the placeholder";
+    EXPECT_EQ(Avatar(rows[i]), Modules::iconAvatarNull.get())
+        << "row " << i << " keeps the placeholder";
   EXPECT_EQ(server.Hits("/huge.png"), 1) << "fetched, then refused by its size";
 }
 

@@ -12,8 +12,9 @@ constexpr const char* kCountry = "/GetScoreCountryMD.php";
 struct RivalLoader : OnlineRunFixture {
   RivalLoader() {
     loader = engine.CreateObject("Resources")->AddComponent<LoadListEnemy>();
-    server.Reply(kCountry, "Ann;http://p/a.png;900\nBob;Null;500\nCid;Null;300\n"
-                           "Dee;Null;9x9\nEve;Null;\nFay;Null\n");
+    server.Reply(kCountry,
+                 "Ann;http://p/a.png;900\nBob;Null;500\nCid;Null;300\n"
+                 "Dee;Null;9x9\nEve;Null;\nFay;Null\n");
     Modules::totalScore = 500;
   }
   LoadListEnemy* loader = nullptr;
@@ -57,8 +58,14 @@ TEST_F(RivalLoader, FriendsAsRivalsAskTheScoreServerNothing) {
 }
 
 TEST(RivalScore, OnlyAWholeDecimalIntegerIsAScore) {
-  for (auto [text, ok] : {std::pair{"900", true}, {"0", true}, {"-5", true}, {"", false},
-                          {"9x9", false}, {"12.5", false}, {" 7", false}, {"7 ", false},
+  for (auto [text, ok] : {std::pair{"900", true},
+                          {"0", true},
+                          {"-5", true},
+                          {"", false},
+                          {"9x9", false},
+                          {"12.5", false},
+                          {" 7", false},
+                          {"7 ", false},
                           {"99999999999999999999999", false}}) {
     long long score = 0;
     EXPECT_EQ(LoadListEnemy::ReadRivalScore(text, &score), ok) << text;

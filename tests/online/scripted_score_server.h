@@ -5,10 +5,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
-#include <chrono>
 #include <thread>
 
 namespace md::test {

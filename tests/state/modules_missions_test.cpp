@@ -78,7 +78,9 @@ TEST_F(ModulesMissionsTest, TheWordSplitsByLetterAndTheRewardIsDrawnBelowTheHigh
   } cases[] = {
       {"20240617;c01;METRO;1;10,20", 5, 10, 19, true},
       {"20240617;c01;\xD0\x9C\xD0\x95\xD0\xA2\xD0\xA0\xD0\x9E;1;5,5", 5, 5, 5, true},
-      {"20240617;c01;\xC3\x87" "AY;0;1,2", 3, 1, 1, true},
+      {"20240617;c01;\xC3\x87"
+       "AY;0;1,2",
+       3, 1, 1, true},
   };
   for (const auto& c : cases) {
     Modules::dataChallengeUse = c.record;
@@ -97,7 +99,9 @@ TEST_F(ModulesMissionsTest, TheWordSplitsByLetterAndTheRewardIsDrawnBelowTheHigh
       EXPECT_EQ(*seen.rbegin(), c.high) << c.record;
     }
   }
-  Modules::dataChallengeUse = "20240617;c01;\xC3\x87" "AY;0;1,2";
+  Modules::dataChallengeUse =
+      "20240617;c01;\xC3\x87"
+      "AY;0;1,2";
   Modules::ResetChallenge();
   EXPECT_EQ(Modules::listTextRequire[0], "\xC3\x87");
   EXPECT_EQ(Modules::indexBonusChallenge, 0);

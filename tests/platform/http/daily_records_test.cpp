@@ -54,10 +54,12 @@ TEST(DailyRecords, AWordsLettersAreItsCodePoints) {
     std::vector<std::string> letters;
   } cases[] = {
       {"RUN", {"R", "U", "N"}},
-      {"\xC3\x87" "AY", {"\xC3\x87", "A", "Y"}},                      // a two-byte letter first
+      {"\xC3\x87"
+       "AY",
+       {"\xC3\x87", "A", "Y"}},                                        // a two-byte letter first
       {"\xE3\x83\xA9\xE3\x83\xB3", {"\xE3\x83\xA9", "\xE3\x83\xB3"}},  // kana
-      {"\xF0\x9F\x9A\x86", {"\xF0\x9F\x9A\x86"}},                     // outside the BMP
-      {"AB\xFF", {}},                                          // not UTF-8: no letters
+      {"\xF0\x9F\x9A\x86", {"\xF0\x9F\x9A\x86"}},                      // outside the BMP
+      {"AB\xFF", {}},                                                  // not UTF-8: no letters
   };
   for (const auto& c : cases) EXPECT_EQ(SplitCodePoints(c.word), c.letters) << c.word;
 }

@@ -57,7 +57,8 @@ TEST(Avatar, OnlyWebAddressesAreFetched) {
 TEST(Avatar, TheLowerLeftCornerIsShownAtMost128Square) {
   const struct {
     int w, h, shownW, shownH;
-  } cases[] = {{300, 200, 128, 128}, {64, 64, 64, 64}, {100, 300, 100, 128}, {1024, 1024, 128, 128}};
+  } cases[] = {
+      {300, 200, 128, 128}, {64, 64, 64, 64}, {100, 300, 100, 128}, {1024, 1024, 128, 128}};
   for (const auto& c : cases) {
     std::string error;
     SpriteRef sprite = AvatarSprite(Png(c.w, c.h), &error);
