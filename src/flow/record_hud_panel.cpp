@@ -19,6 +19,7 @@ ObjectRef& PanelSlot(RecordPanelKind kind) {
 void RecordHudPanel::OnCreate() {
   ObjectRef& slot = PanelSlot(kind);
   if (!slot.Get()) slot = &Object();
+  Object().SetActive(false);
 }
 
 void RecordHudPanel::OnDestroy() {

@@ -1,6 +1,8 @@
 // The HUD panel of the running mission or challenge: it becomes the shared
 // record's panel (Modules::panelMissions or panelChallenge) when it is made,
 // unless the main page has already named one, and leaves it when it goes.
+// It hides itself once made: the start of play and the runner show it. (Its
+// object is authored active, since hooks never run on a hidden one.)
 #pragma once
 
 #include "platform/engine/component.h"

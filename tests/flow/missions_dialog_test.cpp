@@ -7,6 +7,7 @@
 #include "flow/challenge_controller.h"
 #include "flow/missions_controller.h"
 #include "flow/record_hud_panel.h"
+#include "platform/engine/text_display.h"
 #include "platform/ui/ui_types.h"
 #include "state/mission_counters.h"
 #include "tests/online/online_run_fixture.h"
@@ -59,6 +60,11 @@ struct RecordDialogs : OnlineRunFixture {
     Frames(1);
     ASSERT_TRUE(Pump([&] { return !dialog->Fetching(); }));
   }
+  static std::string Label(RecordOfferDialog* dialog, const char* name) {
+    GameObject* content =
+        dialog->Object().FindChild("MessageBox")->FindChild("Frame")->FindChild("Content");
+    return content->FindChild(name)->GetComponent<TextDisplay>()->GetText();
+  }
   static bool NoContent(RecordOfferDialog* dialog) {
     return dialog->Object()
         .FindChild("MessageBox")
@@ -84,6 +90,9 @@ TEST_F(RecordDialogs, AFirstLaunchTakesTodaysRecordsWithoutATap) {
   EXPECT_EQ(SaveLoadData::LoadData("SaveDataMissions", true), kMission);
   EXPECT_EQ(MissionCounters::missionsAccepted, 1);
   EXPECT_EQ(MissionCounters::challengesAccepted, 1);
+  EXPECT_EQ(Label(missions, "NumRequire"), "x10");
+  EXPECT_EQ(Label(missions, "NumResult"), "x3");
+  EXPECT_EQ(Label(challenge, "ValueText"), "METRO");
 
   // Back at the menu with the mission running: shown, nothing fetched.
   const int fetches = server.Hits(kMissionsPath);
@@ -141,6 +150,34 @@ TEST_F(RecordDialogs, CancellingRefetchesAndTheSameRecordComesBackAsAnOffer) {
   EXPECT_EQ(Modules::dataMissionsUse, kMission);
   EXPECT_TRUE(missions->ShowsCancel());
   EXPECT_EQ(MissionCounters::missionsAccepted, 2);
+}
+
+TEST_F(RecordDialogs, AHudPanelBecomesTheRecordsPanelOnlyWhenNoneIsNamed) {
+  std::string error;
+  for (const char* name : {"missions_panel", "challenge_panel"}) {
+    std::ifstream in(std::string(MD_ASSET_DIR) + "/templates/ui/missions/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(engine.Assets().AddTemplate(name, text.str(), &error)) << error;
+  }
+  const struct {
+    const char* name;
+    ObjectRef& slot;
+  } panels[] = {{"missions_panel", Modules::panelMissions},
+                {"challenge_panel", Modules::panelChallenge}};
+  for (const auto& p : panels) {
+    GameObject* named = engine.CreateObject("TheMainPagesPanel");
+    p.slot = named;
+    engine.Instantiate(*engine.Assets().FindTemplate(p.name));
+    EXPECT_EQ(p.slot.Get(), named) << p.name << ": the main page's own panel stays";
+    p.slot = nullptr;
+    GameObject* ours = engine.Instantiate(*engine.Assets().FindTemplate(p.name));
+    EXPECT_EQ(p.slot.Get(), ours) << p.name;
+    EXPECT_FALSE(ours->ActiveSelf()) << p.name << ": hidden until play shows it";
+    engine.Destroy(ours);
+    Frames(1);
+    EXPECT_EQ(p.slot.Get(), nullptr) << p.name << ": a panel that goes leaves the slot";
+  }
 }
 
 }  // namespace

@@ -134,8 +134,7 @@ def missions_panel():
                  node("IconMissions", [rect((0, 0.5), (0, 0.5), (8, 0), (40, 40), (0, 0.5)),
                                        picture()]),
                  node("TextMissions", [rect((0, 0), (1, 1), (26, 0), (-60, 0))],
-                      [node("TextMissions", [rect((0, 0), (1, 1)), text("0/0", 26, wrap=False)])])],
-                active=False)
+                      [node("TextMissions", [rect((0, 0), (1, 1)), text("0/0", 26, wrap=False)])])])
 
 
 def challenge_panel():
@@ -148,8 +147,7 @@ def challenge_panel():
                                   {"type": "UiHorizontalLayout", "spacing": 2, "childAlignment": 4,
                                    "padding": [6, 6, 4, 4]}],
                       [node("Text", [rect((0.5, 0.5), (0.5, 0.5), size=(26, 44)),
-                                     text("", 32, color="#00284A", wrap=False)])])],
-                active=False)
+                                     text("", 32, color="#00284A", wrap=False)])])])
 
 
 def board(name, loader):
