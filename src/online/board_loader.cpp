@@ -124,7 +124,7 @@ Routine LoadImageBoard::LoadImage(std::string url, int index, ObjectRef holder, 
   if (!IsAvatarAddress(url)) co_return;
   auto* http = GetEngine().GetService<HttpClient>();
   if (!http) co_return;
-  HttpRequestRef request = http->Get(url);
+  HttpRequestRef request = http->Get(url, kMaxAvatarBytes);
   while (!request->Done()) co_await WaitSeconds{kAvatarCheckSeconds};
   if (!request->Ok() || fetch != fetch_) co_return;
   std::string error;

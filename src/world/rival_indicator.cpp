@@ -103,7 +103,7 @@ Routine TerrainController::LoadImage(std::string url) {
   if (url == "Null" || !IsWebAddress(url)) co_return;
   auto* http = GetEngine().GetService<HttpClient>();
   if (!http) co_return;
-  HttpRequestRef request = http->Get(url);
+  HttpRequestRef request = http->Get(url, kMaxAvatarBytes);
   while (!request->Done()) co_await WaitSeconds{0.1f};
   if (!request->Ok()) co_return;
   std::string error;

@@ -7,6 +7,7 @@
 
 #include "online/online_types.h"
 #include "platform/engine/text_display.h"
+#include "platform/render/avatar_picture.h"
 #include "platform/render/image.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_picture.h"
@@ -114,18 +115,20 @@ TEST_F(Board, AFillShowsNamesAndValuesShadesOddRowsAndANullLaterKeepsThem) {
 TEST_F(Board, AvatarsComeFromTheWebOnlyAndWithinTheirLimits) {
   server.File("/wide.png", Png(300, 200));
   server.File("/huge.png", Png(1500, 10));
+  server.File("/heavy.png", Png(16, 16) + std::string(kMaxAvatarBytes, '\0'));
   server.Reply(kCountry, "Ann;" + server.Base() + "/wide.png;900\n" +
                              "Bob;file:///etc/hostname;800\n" + "Cid;" + server.Base() +
-                             "/huge.png;700\n" + "Dee;Null;600\n");
+                             "/huge.png;700\n" + "Dee;Null;600\n" + "Eve;" + server.Base() +
+                             "/heavy.png;500\n");
   Fetch();
   std::vector<GameObject*> rows = Rows();
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   ASSERT_TRUE(Avatar(rows[0]));
   EXPECT_EQ(Avatar(rows[0])->width, 128);
   EXPECT_EQ(Avatar(rows[0])->height, 128);
   EXPECT_EQ(Avatar(rows[0])->y, 72) << "the lower-left corner";
   EXPECT_EQ(board->Avatars()[0].get(), Avatar(rows[0]));
-  for (int i : {1, 2, 3})
+  for (int i : {1, 2, 3, 4})
     EXPECT_EQ(Avatar(rows[i]), Modules::iconAvatarNull.get())
         << "row " << i << " keeps the placeholder";
   EXPECT_EQ(server.Hits("/huge.png"), 1) << "fetched, then refused by its size";
