@@ -9,7 +9,7 @@
 #include <numeric>
 #include <sstream>
 
-#include "server/scores/daily_records.h"
+#include "platform/http/daily_records.h"
 
 namespace md::scores {
 

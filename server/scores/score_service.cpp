@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "server/scores/secret_hash.h"
-#include "server/scores/utf8_text.h"
+#include "platform/http/utf8_text.h"
 
 namespace md::scores {
 

@@ -12,6 +12,7 @@
 #include "state/pending_box.h"
 #include "localisation/all_languages.h"
 #include "online/get_country_player.h"
+#include "online/online_counters.h"
 #include "online/score_client.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_fonts.h"
@@ -29,6 +30,7 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_model.h"
 #include "state/load_data_game.h"
+#include "state/mission_counters.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
@@ -376,6 +378,14 @@ RunReport GameApp::BuildReport() const {
     r.onlinePostsDone = st.postsDone;
     r.onlineFailedRequests = st.failedRequests;
   }
+  r.onlineRivals = OnlineCounters::rivals;
+  r.onlineBoardRows = {{"country", OnlineCounters::BoardRows(BoardKind::kCountry)},
+                       {"world", OnlineCounters::BoardRows(BoardKind::kWorld)},
+                       {"race", OnlineCounters::BoardRows(BoardKind::kRace)}};
+  r.onlineMissions = {{"accepted", MissionCounters::missionsAccepted},
+                      {"completed", MissionCounters::missionsCompleted}};
+  r.onlineChallenges = {{"accepted", MissionCounters::challengesAccepted},
+                        {"completed", MissionCounters::challengesCompleted}};
   if (online_.Endpoints().scoreMode != "off") {
     const std::string country = SaveLoadData::LoadData("CodeCountry", true);
     r.onlineCountry = country.empty() ? "Null" : country;

@@ -66,6 +66,10 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.onlinePostsDone) j["online"]["postsDone"] = *r.onlinePostsDone;
   if (r.onlineFailedRequests) j["online"]["failedRequests"] = *r.onlineFailedRequests;
   if (r.onlineCountry) j["online"]["country"] = *r.onlineCountry;
+  if (r.onlineRivals) j["online"]["rivals"] = *r.onlineRivals;
+  if (r.onlineBoardRows) j["online"]["boardRows"] = *r.onlineBoardRows;
+  if (r.onlineMissions) j["online"]["missions"] = *r.onlineMissions;
+  if (r.onlineChallenges) j["online"]["challenges"] = *r.onlineChallenges;
   if (r.raceMode) j["race"]["mode"] = *r.raceMode;
   if (r.launchCount) j["launchCount"] = *r.launchCount;
   if (r.totalsLoaded && r.totalsFinal)

@@ -65,6 +65,10 @@ struct RunReport {
   std::optional<std::string> onlineMode, raceMode;
   std::optional<int> onlinePosts, onlinePostsDone, onlineFailedRequests;
   std::optional<std::string> onlineCountry;
+  // online.rivals, online.boardRows {country, world, race}, online.missions
+  // and online.challenges {accepted, completed}.
+  std::optional<int> onlineRivals;
+  std::optional<std::map<std::string, int>> onlineBoardRows, onlineMissions, onlineChallenges;
   std::optional<ReportTotals> totalsLoaded, totalsFinal;
   std::optional<int> bonusCoins;
   // What the free rewards' watched videos paid (bonuses.keys, .hoverboards).

@@ -4,6 +4,7 @@
 #include "localisation/languages_page.h"
 #include "localisation/localisation_types.h"
 #include "online/get_country_player.h"
+#include "online/online_types.h"
 #include "online/run_effect_panel.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/sound_player.h"
@@ -19,6 +20,7 @@
 #include "flow/load_controller.h"
 #include "flow/recorder.h"
 #include "flow/run_dialogs.h"
+#include "flow/record_hud_panel.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
 #include "store/store_types.h"
@@ -47,6 +49,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<MessageRate>();
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
+  RegisterOnlineTypes(types);
+  RegisterMissionsTypes(types);
   RegisterWorldTypes(types);
   RegisterFlowPageTypes(types);
 }

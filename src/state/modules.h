@@ -381,6 +381,26 @@ struct Modules {
   static void ResetMissions();
   static void ResetChallenge();
   static void BonusMissionsChallenge(TypeItems codeItem);
+  // ---- Missions and daily challenge (modules_missions.cpp) -------------------------
+  // The HUD panels: the mission's icon and "3/10"; the word's letters, the
+  // collected ones yellow. The callers show the panels.
+  static void UpdateValueMissions();
+  static void UpdateValueChallenge();
+  // The run's last token or letter was taken: the record becomes the one
+  // completed today, nothing runs any more and the panel hides. The caller
+  // then pays the reward (BonusMissionsChallenge).
+  static void CompleteMissions();
+  static void CompleteChallenge();
+  // The rules every mission and challenge record must pass, received or
+  // saved (the kinds a mission may name are those of listMissions).
+  static bool IsMissionRecordValid(std::string_view record);
+  static bool IsChallengeRecordValid(std::string_view record);
+  // ---- The online side of a run (modules_online.cpp) ---------------------------------
+  // The run reset starts the rival-list loader; the end of a run posts the
+  // best score. Both are found on listResources (state/online_run_control.h);
+  // nothing to do without them.
+  static void CallStartListEnemy();
+  static void PostScoreGameOver();
 
   // ---- HUD the run drives (the main page's panels) -----------------------------------
   // Opens or restarts the countdown panel of a timed power-up.

@@ -15,8 +15,6 @@ void Modules::UpdateIndexRunTerrain() {}
 void Modules::CheckShowAds() {}
 void Modules::ShowBonusFirst() {}
 void Modules::RewardKeysSkis() {}
-void Modules::ResetMissions() {}
-void Modules::ResetChallenge() {}
 void Modules::BonusMissionsChallenge(TypeItems) {}
 void Modules::SetPanelShowItem(TypeItems, const SpriteRef&) {}
 

@@ -8,8 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/text_display.h"
 #include "platform/http/http_client.h"
-#include "platform/render/image.h"
-#include "platform/render/texture.h"
+#include "platform/render/avatar_picture.h"
 #include "platform/ui/ui_picture.h"
 #include "world/terrain_controller.h"
 
@@ -17,8 +16,6 @@ namespace md {
 
 namespace {
 
-// Pictures larger than this are cut down to their lower-left corner.
-constexpr int kAvatarSide = 128;
 constexpr float kEffectGap = 0.2f;  // seconds between two passed effects (or downloads)
 
 UiPicture* AvatarOf(GameObject* panel) {
@@ -44,13 +41,7 @@ size_t RivalsWalkable() {
 }
 
 bool IsWebAddress(std::string_view url) {
-  auto starts = [url](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
+  return IsAvatarAddress(url);
 }
 
 void TerrainController::UpdateRivalIndicator() {
@@ -112,20 +103,13 @@ Routine TerrainController::LoadImage(std::string url) {
   if (url == "Null" || !IsWebAddress(url)) co_return;
   auto* http = GetEngine().GetService<HttpClient>();
   if (!http) co_return;
-  HttpRequestRef request = http->Get(url);
+  HttpRequestRef request = http->Get(url, kMaxAvatarBytes);
   while (!request->Done()) co_await WaitSeconds{0.1f};
   if (!request->Ok()) co_return;
-  const std::vector<uint8_t>& bytes = request->Bytes();
-  Image image;
   std::string error;
-  // Any size is accepted; only the lower-left corner is shown.
-  if (!DecodePicture(bytes.data(), bytes.size(), 8192, 8192, &image, &error)) co_return;
-  int w = std::min(image.width, kAvatarSide), h = std::min(image.height, kAvatarSide);
-  TextureRef texture = Texture::FromImage(std::move(image), true, false);
-  auto sprite = std::make_shared<Sprite>();
-  // Rows of the texture are counted from the top, so the lower-left corner starts at height - h.
-  if (!MakeSprite(texture, 0, texture->Pixels().height - h, w, h, sprite.get(), &error)) co_return;
-  sprite->pivot = {0, 0};
+  // The avatar rules' caps: a picture too large is refused before decoding.
+  SpriteRef sprite = AvatarSprite(request->Bytes(), &error);
+  if (!sprite) co_return;
   if (UiPicture* avatar = AvatarOf(Modules::panelHighScoreNow.Get())) avatar->SetSprite(sprite);
 }
 

@@ -30,6 +30,30 @@ TEST_F(GameRun, SixHundredHeadlessFramesReportFiveHundredSteps) {
   }
 }
 
+// The launch's first offers are taken without a tap when a score server
+// answers, and nothing is taken when none does.
+TEST_F(GameRun, TheLaunchTakesTodaysMissionAndChallengeFromTheScoreServer) {
+  const struct {
+    const char* server;
+    int accepted;
+  } cases[] = {{"embedded:0", 1}, {"off", 0}};
+  for (const auto& c : cases) {
+    fs::path report = dir / "r.json";
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Run("--headless --no-render --frames 600 --seed 3 --data-dir " + (dir / "data").string() +
+                  " --report " + report.string() + " --score-server " + c.server),
+              0)
+        << Output();
+    std::ifstream in(report);
+    auto online = nlohmann::json::parse(in)["online"];
+    EXPECT_EQ(online["missions"]["accepted"], c.accepted) << c.server;
+    EXPECT_EQ(online["challenges"]["accepted"], c.accepted) << c.server;
+    EXPECT_EQ(online["missions"]["completed"], 0) << c.server;
+    EXPECT_TRUE(online["boardRows"].contains("race")) << c.server;
+    EXPECT_TRUE(online["rivals"].is_number_integer()) << c.server;
+  }
+}
+
 TEST_F(GameRun, ATrackScenarioRunsOnThatNormalSceneAndReportsTheTrack) {
   fs::path report = dir / "r.json";
   // The bot keeps the runner alive so the road goes on scrolling.

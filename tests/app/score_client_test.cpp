@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "online/game_over_post.h"
+#include "online/load_list_enemy.h"
 #include "platform/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/prefs/preferences.h"
 #include "server/scores/score_server.h"
 #include "state/modules.h"
@@ -99,6 +103,49 @@ TEST_F(ScoreClientTest, ASilentOrMissingServerFailsTheRequestAndKeepsTheResults)
   EXPECT_TRUE(off->Done()) << "an empty address fails at once";
   client.Poll();
   EXPECT_EQ(client.GetStats().failedRequests, 2);
+}
+
+
+// The run rules' two online calls, played as a run's end and the next run's
+// start would play them, against the real server.
+struct RunOnlineCalls : ScoreClientTest {
+  RunOnlineCalls() {
+    engine.AddSystem(&client);
+    engine.SetService<ScoreClient>(&client);
+    GameObject* resources = engine.CreateObject("ListResources");
+    resources->AddComponent<LoadListEnemy>();
+    resources->AddComponent<GameOverPost>();
+    Modules::listResources = resources;
+  }
+  ~RunOnlineCalls() override {
+    Modules::listResources = nullptr;
+    Modules::fbNameEnemy.clear();
+    Modules::fbAvatarEnemy.clear();
+    Modules::fbHighScore.clear();
+  }
+  template <class Done>
+  bool Frames(Done done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      engine.RunFrame(100);
+      client.Http().RunUntilIdle(0.002);
+    }
+    return done();
+  }
+  Engine engine;
+};
+
+TEST_F(RunOnlineCalls, TheEndOfARunPostsTheBestScoreAndTheNextStartChasesIt) {
+  Modules::totalScore = 900;
+  Modules::PostScoreGameOver();
+  ASSERT_TRUE(Frames([&] { return client.GetStats().postsDone == 1; }));
+  EXPECT_EQ(Settle(client.GetBoard(BoardKind::kWorld)), "Ann;Null;900\n");
+
+  Modules::totalScore = 500;  // another install's best, say: Ann's 900 is ahead
+  Modules::CallStartListEnemy();
+  ASSERT_TRUE(Frames([] { return !Modules::fbNameEnemy.empty(); }));
+  EXPECT_EQ(Modules::fbNameEnemy, std::vector<std::string>{"Ann"});
+  EXPECT_EQ(Modules::fbHighScore, std::vector<float>{900});
+  EXPECT_EQ(client.GetStats().posts, 2) << "the start posts first";
 }
 
 }  // namespace

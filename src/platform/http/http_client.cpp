@@ -91,6 +91,13 @@ HttpRequestRef HttpClient::Get(std::string_view url) {
   return Start(url, false, {});
 }
 
+HttpRequestRef HttpClient::Get(std::string_view url, size_t maxReplyBytes) {
+  HttpRequestRef r = Start(url, false, {});
+  // No byte has arrived yet: transfers move only when the client is polled.
+  r->cap_ = std::min(r->cap_, maxReplyBytes);
+  return r;
+}
+
 HttpRequestRef HttpClient::Post(std::string_view url, const HttpForm& fields) {
   return Start(url, true, EncodeForm(fields));
 }

@@ -81,6 +81,9 @@ class HttpClient : public EngineSystem {
   HttpClient& operator=(const HttpClient&) = delete;
 
   HttpRequestRef Get(std::string_view url);
+  // A GET whose reply may be at most `maxReplyBytes` (below the client's own
+  // cap): pictures from other players' addresses stop at their limit.
+  HttpRequestRef Get(std::string_view url, size_t maxReplyBytes);
   // An application/x-www-form-urlencoded POST of `fields`, in order.
   HttpRequestRef Post(std::string_view url, const HttpForm& fields);
   static std::string EncodeForm(const HttpForm& fields);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/http/utf8_text.h"
 #include "platform/net/rooms_protocol.h"
 
 namespace md::net {
@@ -15,29 +16,10 @@ struct CodePoint {
 };
 
 CodePoint DecodeAt(std::string_view s, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  const uint8_t lead = byte(at);
-  if (lead < 0x80) return {lead, 1};
-  size_t length = 0;
-  uint32_t value = 0;
-  uint32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return {};
-  }
-  if (at + length > s.size()) return {};
-  for (size_t i = 1; i < length; ++i) {
-    const uint8_t b = byte(at + i);
-    if ((b & 0xC0) != 0x80) return {};
-    value = (value << 6) | (b & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
-  return {value, length};
+  size_t next = at;
+  char32_t value = 0;
+  if (!NextCodePoint(s, next, value)) return {};
+  return {static_cast<uint32_t>(value), next - at};
 }
 
 bool IsControl(uint32_t cp) {

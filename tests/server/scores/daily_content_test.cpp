@@ -3,49 +3,11 @@
 #include <set>
 
 #include "server/scores/daily_content.h"
-#include "server/scores/daily_records.h"
+#include "platform/engine/split_text.h"
+#include "platform/http/daily_records.h"
 
 namespace md::scores {
 namespace {
-
-TEST(DailyRecords, RecordsAreAcceptedWholeOrRefusedWhole) {
-  const struct {
-    const char* record;
-    bool valid;
-  } missions[] = {
-      {"20261225;m01;0;10;0;500", true},
-      {"20261225;m01;3;1;4;999999999", true},
-      {"20261225;m01;4;10;0;500", false},          // kind outside the four the game has
-      {"20261225;m01;0;0;0;500", false},           // nothing to collect
-      {"20261225;m01;0;10;5;500", false},          // reward kind above 4
-      {"20261225;m01;0;1000000000;0;500", false},  // ten digits
-      {"20261225;m01;0;-1;0;500", false},
-      {"20261225;m01;0;10;0", false},        // five fields
-      {"20261225;m01;0;10;0;500;1", false},  // seven fields
-      {"20261225;;0;10;0;500", false},       // no id
-      {"2026\n1225;m01;0;10;0;500", false},
-      {"20261225;m01;0; 10;0;500", false},
-  };
-  for (const auto& c : missions) EXPECT_EQ(IsValidMissionRecord(c.record, 4), c.valid) << c.record;
-
-  const struct {
-    const char* record;
-    bool valid;
-  } challenges[] = {
-      {"20261225;c01;METRO;0;300,800", true},
-      {"20261225;c01;\xD0\x9C\xD0\x95\xD0\xA2\xD0\xA0\xD0\x9E;1;5,5", true},  // Cyrillic
-      {"20261225;c01;;0;300,800", false},                                     // no word
-      {"20261225;c01;ME\xFFTRO;0;300,800", false},                            // bad UTF-8
-      {"20261225;c01;ME\xC3;0;300,800", false},                               // cut in a character
-      {"20261225;c01;METRO;5;300,800", false},
-      {"20261225;c01;METRO;0;800,300", false},  // low above high
-      {"20261225;c01;METRO;0;300", false},
-      {"20261225;c01;METRO;0;300,800,900", false},
-      {"20261225;c01;METRO;0;,800", false},
-      {"20261225;c01;METRO;0;300,800;x", false},
-  };
-  for (const auto& c : challenges) EXPECT_EQ(IsValidChallengeRecord(c.record), c.valid) << c.record;
-}
 
 TEST(DailyContent, AFaultNamesTheFileAndItsPath) {
   const std::string good = R"({"seed": 1, "tokenKinds": 2,
@@ -96,7 +58,7 @@ TEST(DailyContent, TheAuthoredContentServesEveryEntryOnceACycleAndOnlyValidRecor
       const std::int64_t day = (firstDay / n + cycle) * n + d;
       const std::string record = content->MissionRecord(day * 86400 + 3600);
       EXPECT_TRUE(IsValidMissionRecord(record, content->tokenKinds())) << record;
-      ids.insert(std::string(SplitFields(record, ';')[1]));
+      ids.insert(std::string(SplitText(record, ';')[1]));
       EXPECT_EQ(record.substr(0, 8), UtcDate(day * 86400));
     }
     EXPECT_EQ(static_cast<std::int64_t>(ids.size()), n) << "cycle " << cycle;

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "score_fixture.h"
-#include "server/scores/daily_records.h"
-#include "server/scores/utf8_text.h"
+#include "platform/http/daily_records.h"
+#include "platform/http/utf8_text.h"
 
 namespace md::scores::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "server/scores/utf8_text.h"
+#include "platform/http/utf8_text.h"
 
-namespace md::scores {
+namespace md {
 
 bool NextCodePoint(std::string_view text, std::size_t& pos, char32_t& codePoint) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -79,4 +79,4 @@ std::string CleanRowText(std::string_view text, std::size_t maxCodePoints) {
   return out;
 }
 
-}  // namespace md::scores
+}  // namespace md

@@ -1,10 +1,11 @@
-#include "server/scores/daily_records.h"
+#include "platform/http/daily_records.h"
 
 #include <cstdint>
 
-#include "server/scores/utf8_text.h"
+#include "platform/engine/split_text.h"
+#include "platform/http/utf8_text.h"
 
-namespace md::scores {
+namespace md {
 
 namespace {
 
@@ -35,22 +36,8 @@ bool IsRecordNumber(std::string_view text) {
   return true;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view text, char separator) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
 bool IsValidMissionRecord(std::string_view record, int tokenKinds) {
-  const std::vector<std::string_view> f = SplitFields(record, ';');
+  const std::vector<std::string_view> f = SplitText(record, ';');
   if (f.size() != 6 || !IsIdentity(f[0]) || !IsIdentity(f[1])) return false;
   for (std::size_t i = 2; i < 6; ++i)
     if (!IsRecordNumber(f[i])) return false;
@@ -58,14 +45,14 @@ bool IsValidMissionRecord(std::string_view record, int tokenKinds) {
 }
 
 bool IsValidChallengeRecord(std::string_view record) {
-  const std::vector<std::string_view> f = SplitFields(record, ';');
+  const std::vector<std::string_view> f = SplitText(record, ';');
   if (f.size() != 5 || !IsIdentity(f[0]) || !IsIdentity(f[1])) return false;
   const std::string_view word = f[2];
   if (word.empty() || HasControl(word) || !IsValidUtf8(word)) return false;
   if (!IsRecordNumber(f[3]) || NumberOf(f[3]) > kLastRewardKind) return false;
-  const std::vector<std::string_view> range = SplitFields(f[4], ',');
+  const std::vector<std::string_view> range = SplitText(f[4], ',');
   return range.size() == 2 && IsRecordNumber(range[0]) && IsRecordNumber(range[1]) &&
          NumberOf(range[0]) <= NumberOf(range[1]);
 }
 
-}  // namespace md::scores
+}  // namespace md

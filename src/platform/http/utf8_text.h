@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace md::scores {
+namespace md {
 
 // Reads the code point at `pos` and moves `pos` past it. False, with `pos`
 // moved one byte, on a malformed, overlong or surrogate sequence.
@@ -25,4 +25,4 @@ std::vector<std::string> SplitCodePoints(std::string_view text);
 // they go, as do malformed bytes; at most `maxCodePoints` code points stay.
 std::string CleanRowText(std::string_view text, std::size_t maxCodePoints);
 
-}  // namespace md::scores
+}  // namespace md
