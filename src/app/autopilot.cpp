@@ -106,6 +106,12 @@ void Autopilot::BeforeFrame(Engine& engine) {
     --cooldown_;
     return;
   }
+  // The tutorial's hoverboard step waits for the hoverboard.
+  if (Modules::gameGuide == "YES" && Modules::stepGuide == 4 && !Modules::useSkis) {
+    Press(InputKey::kHoverboard);
+    cooldown_ = 4;
+    return;
+  }
   const Vec3 feet = runner->GetTransform().Position();
   Scan(engine, feet);
 

@@ -25,6 +25,7 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_model.h"
 #include "state/load_data_game.h"
+#include "state/chaser_control.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
@@ -161,6 +162,11 @@ bool GameApp::StartUp(std::string* error) {
   trackLoaded_ = CurrentTrackPoint();
   InstallLanguageFonts();
   if (!ApplyTrackScenario(error)) return false;
+  if (options_.scenario.rfind("powerup:", 0) == 0) {
+    powerUpScenario_ = options_.scenario.substr(8);
+    // The tutorial hides the road's pick-ups and holds the hoverboard back.
+    Modules::gameGuide = "NO";
+  }
   trackStart_ = CurrentTrackPoint();
   trackCodesStart_ = Modules::listCodeTerrain;
 
@@ -225,6 +231,8 @@ void GameApp::Loop() {
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
+    if (!powerUpScenario_.empty() && ApplyPowerUpScenario()) powerUpScenario_.clear();
+    StartNextRunIfEnded();
     if (window) {
       engine_->Render();
       ++renderedFrames_;
@@ -294,11 +302,17 @@ void GameApp::ReportTrack(RunReport& r) const {
                now.ground != trackStart_.ground || Modules::listCodeTerrain != trackCodesStart_;
   if (saved) r.trackSaved = now;
   r.trackCodes = Modules::listCodeTerrain;
+  r.runs = endedRuns_;
+  ReportRun run;
+  if (CaptureRun(run)) r.runs.push_back(run);
+}
+
+bool GameApp::CaptureRun(ReportRun& run) const {
   const TerrainController* track = nullptr;
   for (GameObject* root : engine_->Roots())
     if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
-  if (!track || track->listShowTerrain.empty()) return;
-  ReportRun run;
+  if (!track || track->listShowTerrain.empty()) return false;
+  run.revives = Modules::timeSaveMe;
   run.score = Modules::scorePlayer;
   run.coins = Modules::coinPlayer;
   run.distance = track->distanceRun;
@@ -319,8 +333,51 @@ void GameApp::ReportTrack(RunReport& r) const {
       run.crashes = c.crashes;
       run.crash = c.crash;
       run.endReason = c.endReason;
+      run.powerUps = c.powerUps;
     }
-  r.runs.push_back(run);
+  return true;
+}
+
+void GameApp::StartNextRunIfEnded() {
+  if (Modules::statusGame != StatusGame::over || !Modules::showScorePlay) return;
+  if (Modules::containHighScore.Get() || Modules::containOpenBox.Get() || Modules::containAchievement.Get())
+    return;
+  TerrainController* track = nullptr;
+  for (GameObject* root : engine_->Roots())
+    if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
+  GameObject* runner = Modules::mainCharacter.Get();
+  auto* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+  if (!track || !hero) return;
+  ReportRun run;
+  if (CaptureRun(run)) endedRuns_.push_back(run);
+  // What the main page's reset and its play do, in their order.
+  hero->ResetItemUse();
+  Modules::ResetGame();
+  track->ResetTerrain();
+  Modules::statusGame = StatusGame::play;
+  hero->counters = HeroCounters{};
+  hero->ReStart();
+  if (GameObject* chaser = Modules::createEnemyLeft.Get())
+    if (auto* control = chaser->GetComponent<ChaserControl>()) control->ReStart(true);
+}
+
+bool GameApp::ApplyPowerUpScenario() {
+  if (Modules::statusGame != StatusGame::play) return false;
+  GameObject* runner = Modules::mainCharacter.Get();
+  auto* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+  if (!hero) return false;
+  const std::string& name = powerUpScenario_;
+  if (name == "Skis") {
+    Modules::totalSkis = std::max(Modules::totalSkis, 1);
+    hero->UseSkis();
+    return true;
+  }
+  static const std::pair<const char*, TypeItems> kinds[] = {
+      {"Power", TypeItems::sneaker},  {"Magnet", TypeItems::magnet},    {"Rocket", TypeItems::jetpack},
+      {"Cable", TypeItems::hoverbike}, {"Jumper", TypeItems::trampoline}, {"XPoint", TypeItems::xpoint}};
+  for (const auto& [code, kind] : kinds)
+    if (name == code) hero->RunFunctionItem(kind, runner->GetTransform().Position().x, false);
+  return true;
 }
 
 RunReport GameApp::BuildReport() const {
@@ -365,6 +422,7 @@ RunReport GameApp::BuildReport() const {
   r.launchCount = Modules::totalUseGame;
   r.totalsLoaded = totalsLoaded_;
   r.totalsFinal = ToReport(SaveFormat::CaptureTotals());
+  r.bonusCoins = Modules::reportBonusCoins;
   ReportTrack(r);
   return r;
 }

@@ -38,6 +38,13 @@ class GameApp {
   bool ApplyTrackScenario(std::string* error);
   bool StartBonusScenario();
   void ReportTrack(RunReport& r) const;
+  // The run in progress as the report tells it (score, coins, counters).
+  bool CaptureRun(ReportRun& run) const;
+  // Until the main page exists, a run that has ended (banked, with no result
+  // page to show) is recorded and the next one starts at once.
+  void StartNextRunIfEnded();
+  // --scenario powerup:NAME: puts the power-up in force once the run plays.
+  bool ApplyPowerUpScenario();
 
   Options options_;
   uint64_t seed_ = 1;
@@ -65,6 +72,8 @@ class GameApp {
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
   bool screenshotFailed_ = false;
   bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
+  std::string powerUpScenario_;  // --scenario powerup:NAME, until it is applied
+  std::vector<ReportRun> endedRuns_;
 };
 
 }  // namespace md

@@ -5,7 +5,9 @@
 namespace md {
 
 std::span<const std::string_view> ScenarioNames() {
-  static const std::vector<std::string_view> names = {"track:N"};
+  static const std::vector<std::string_view> names = {
+      "track:N",      "powerup:Skis",  "powerup:Power",  "powerup:Magnet",
+      "powerup:Rocket", "powerup:Cable", "powerup:Jumper", "powerup:XPoint"};
   return names;
 }
 

@@ -17,7 +17,9 @@
 #include "runner/barrier_information.h"
 #include "runner/bonus_trap.h"
 #include "runner/item_information.h"
+#include "platform/render/particle_system.h"
 #include "runner/shadow_fixed.h"
+#include "state/chaser_control.h"
 #include "state/modules.h"
 
 #include "runner/hero_controller_internal.h"
@@ -179,6 +181,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
       statusHero = StatusHero::fallC;
       PlayOnce(aniDieCatch, TypeAniRun::dieCatch, 1);
       Modules::distanceEnemy = 0;
+      if (GameObject* chaser = Modules::createEnemyLeft.Get())
+        if (auto* control = chaser->GetComponent<ChaserControl>()) control->SetNearFarPoint(0);
       delay = 3;
       break;
   }
@@ -306,23 +310,12 @@ void HeroController::RebornSkis() {
   // the board's panel closes are the same hit.
   if (skisSpent_) return;
   skisSpent_ = true;
-  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
-  if (physics_) {
-    GameObject* runner = Modules::mainCharacter.Get();
-    Vec3 at = runner ? runner->GetTransform().Position() : Position();
-    physics_->OverlapSphere(at, Modules::rangeReborn * Modules::speedGame, overlapScratch_);
-    for (Collider* c : overlapScratch_) {
-      GameObject& o = c->Object();
-      if (auto* b = o.GetComponent<BarrierInformation>()) {
-        GameObject* root = b->parentBarrier.Get();
-        if (root && !b->neverDestroy) root->SetActive(false);
-      } else if (auto* item = o.GetComponent<ItemInformation>()) {
-        if (item->typeItem != TypeItems::nextGate && item->typeItem != TypeItems::startTunner &&
-            item->typeItem != TypeItems::endTunner)
-          o.SetActive(false);
-      }
-    }
+  if (GameObject* par = Modules::parSkisCollider.Get()) {
+    par->SetActive(true);
+    if (auto* particles = par->GetComponent<ParticleSystem>()) particles->Play();
   }
+  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+  ClearTrackAround();
   EndHoverboard();
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
@@ -331,21 +324,46 @@ void HeroController::RebornSkis() {
 void HeroController::EndHoverboard() {
   // The HUD's item panel that shows the board ends it when it closes; with no
   // item panels on the HUD there is nothing to wait for.
-  if (!Modules::containMesItems.Get()) Modules::useSkis = false;
+  if (Modules::containMesItems.Get())
+    RemoveProgress(TypeItems::hoverboard);
+  else
+    RemoveSkisItem(true);
 }
 
 void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop || Modules::startViewOnline) return;
   if (Modules::statusGame != StatusGame::over) return;
-  if (GameObject* box = Modules::mesSaveMeBox.Get()) {
-    box->SetActive(true);
-    if (auto* a = box->GetComponent<Animator>()) a->SetTrigger("TriOpen");
+  GameObject* box = Modules::mesSaveMeBox.Get();
+  if (!box) {
+    // Without a save-me dialog the offer is declined at once: the first-run
+    // bonus if it is due (its dialog ends the run when closed), else the end.
+    if (Modules::bonusFirst < 1) {
+      Modules::ShowBonusFirst();
+      if (Modules::bonusFirstBox.Get()) return;
+    }
+    Modules::HandleGameOver();
+    return;
   }
+  box->SetActive(true);
+  if (auto* a = box->GetComponent<Animator>()) a->SetTrigger("TriOpen");
 }
 
 void HeroController::SetBackObjectFollow() {
   ResetFollowTime();
   if (camera_) camera_->SetObjectFollow(Modules::mainCharacter.Get());
+  // The gate lent to the camera goes back to its pooled segment, hidden, so
+  // the next lay of that segment finds it where it was authored.
+  if (GameObject* gate = itemCamera.Get()) {
+    GameObject* segment = itemCameraParent.Get();
+    if (segment) {
+      gate->SetParent(segment, true);
+      gate->SetActive(false);
+    } else {
+      GetEngine().Destroy(gate);
+    }
+  }
+  itemCamera = {};
+  itemCameraParent = {};
 }
 
 void HeroController::SetStopGame() {

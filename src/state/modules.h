@@ -274,6 +274,9 @@ struct Modules {
   static inline int versionCode = 2;  // version of the saved track progress
   static inline std::string nextPageOpenBox = "ShowAchievement";
   static inline bool autoTapPlay = false;
+  // Coins credited outside the runs' own pick-ups since start-up (first-run
+  // bonus, rewards), for the run report's bonuses (process).
+  static inline int reportBonusCoins = 0;
 
   // ---- Save routines (modules_save.cpp) -------------------------------------------
   // One routine per saved value or group: each writes its row(s) of the
@@ -373,6 +376,10 @@ struct Modules {
   static void ResetMissions();
   static void ResetChallenge();
   static void BonusMissionsChallenge(TypeItems codeItem);
+  // Pays reward kind `indexBonus` (0 coins, 1 keys, 2 hoverboards, 3 head
+  // starts, 4 score boosters) of `valueBonus`, saves it and shows panelBonus.
+  static void BonusMissionsChallenge(int indexBonus, std::string_view title, int valueBonus,
+                                     Vec3 pointShow);
 
   // ---- HUD the run drives (the main page's panels) -----------------------------------
   // Opens or restarts the countdown panel of a timed power-up.
