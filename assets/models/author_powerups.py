@@ -105,13 +105,13 @@ CABLE = {"parts": [
 ]}
 
 
-def fitting(bone, point=(0, 0, 0), angle=(0, 0, 0)):
+def fitting(bone, point, angle, scale):
     return [{"codeBody": b, "nameBoneAdd": bone, "localPoint": list(point),
-             "localAngle": list(angle), "localScale": [1, 1, 1]} for b in BODIES]
+             "localAngle": list(angle), "localScale": [scale] * 3} for b in BODIES]
 
 
-def worn(name, model, bone, point=(0, 0, 0), angle=(0, 0, 0), extra=None):
-    comps = [{"type": "ItemAddHero", "setupItem": fitting(bone, point, angle)},
+def worn(name, model, bone, point=(0, 0, 0), angle=(0, 0, 0), extra=None, scale=1):
+    comps = [{"type": "ItemAddHero", "setupItem": fitting(bone, point, angle, scale)},
              {"type": "MeshRenderer", "model": "powerups/" + model}]
     comps += extra or []
     return {"name": name, "components": comps}
@@ -128,12 +128,12 @@ def author_models():
     sneaker_pull = [{"type": "MagnetController", "typeMagnet": 1, "radiusMagnet": 6,
                      "speedMove": 1.2, "radiusEnd": 0.8}]
     write("templates/powerups/shoe_left.json",
-          worn("ShoeLeft", "shoe_left", "FootL", extra=sneaker_pull))
-    write("templates/powerups/shoe_right.json", worn("ShoeRight", "shoe_right", "FootR"))
+          worn("ShoeLeft", "shoe_left", "FootL", extra=sneaker_pull, scale=1.4))
+    write("templates/powerups/shoe_right.json", worn("ShoeRight", "shoe_right", "FootR", scale=1.4))
     write("templates/powerups/magnet.json",
           worn("Magnet", "magnet", "HandR", (0, -0.05, 0.05), (-60, 0, 0),
                [{"type": "MagnetController", "typeMagnet": 0, "radiusMagnet": 14,
-                 "speedMove": 1.2, "radiusEnd": 0.8}]))
+                 "speedMove": 1.2, "radiusEnd": 0.8}], scale=1.9))
     write("templates/powerups/rocket.json", worn("Rocket", "rocket", "Back", (0, 0, -0.12)))
     write("templates/powerups/cable.json", worn("Cable", "cable", "Board"))
 

@@ -70,6 +70,7 @@ void Autopilot::Scan(Engine& engine, Vec3 feet) {
         t.slowsOnly = b && b->typeBarrier == TypeBarrier::slowSpeed;
         t.ramp = ramp;
         t.any = true;
+        t.nearest = c;
       }
     }
   }
@@ -124,6 +125,14 @@ void Autopilot::BeforeFrame(Engine& engine) {
   const float late = 1 - skill_;
 
   const int lane = std::clamp(hero->numberLaneNew, -1, 1);
+  // Each barrier in the bot's lane is judged once: a less able bot now and
+  // then does not see it at all (never at skill 1).
+  if (const Collider* nearest = lanes_[lane + 1].nearest; nearest != judged_) {
+    judged_ = nearest;
+    const int notice = 85 + static_cast<int>(std::lround(15 * skill_));
+    missed_ = nearest && !engine.GetRandom().Chance(notice);
+  }
+  if (missed_) return;
   // Step aside early, as soon as a lane ahead is clearer than this one.
   if (hero->doneMoveLeftRight && hero->doneBackHero &&
       lanes_[lane + 1].clearZ < kLookAhead * (0.4f + 0.6f * skill_)) {

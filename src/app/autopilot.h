@@ -42,6 +42,7 @@ class Autopilot {
     bool slowsOnly = false, ramp = false;
     bool any = false;
     float clearZ = 1e9f;  // where the first barrier to step around begins
+    const Collider* nearest = nullptr;
   };
   void Scan(Engine& engine, Vec3 feet);
   void Press(InputKey key);
@@ -55,6 +56,9 @@ class Autopilot {
   Input* input_ = nullptr;
   int presses_ = 0;
   int cooldown_ = 0;  // frames before the next decision
+  // The barrier last looked at in the bot's lane, and whether it was missed.
+  const Collider* judged_ = nullptr;
+  bool missed_ = false;
 };
 
 }  // namespace md

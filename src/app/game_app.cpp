@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_body.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render_system.h"
 #include "platform/text/text_layout.h"
@@ -356,6 +357,10 @@ void GameApp::StartNextRunIfEnded() {
   track->ResetTerrain();
   Modules::statusGame = StatusGame::play;
   hero->counters = HeroCounters{};
+  // A crash can leave the runner off the road (a fall, a slide aside); the
+  // new run starts where the track's saved ground is.
+  runner->GetTransform().SetPosition({0, Modules::pointHeroTerrain + 0.05f, 0});
+  if (auto* body = runner->GetComponent<PhysicsBody>()) body->SetVelocity({});
   hero->ReStart();
   if (GameObject* chaser = Modules::createEnemyLeft.Get())
     if (auto* control = chaser->GetComponent<ChaserControl>()) control->ReStart(true);
