@@ -356,7 +356,8 @@ void HeroController::SetBackObjectFollow() {
   if (GameObject* gate = itemCamera.Get()) {
     GameObject* segment = itemCameraParent.Get();
     if (segment) {
-      gate->SetParent(segment, true);
+      gate->SetParent(segment, false);
+      gate->GetTransform().SetLocalPosition(itemCameraPlace);
       gate->SetActive(false);
     } else {
       GetEngine().Destroy(gate);

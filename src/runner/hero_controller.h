@@ -97,6 +97,7 @@ class HeroController : public HeroModel,
   // Power-up objects: the hoverboard worn now, the one hidden during a
   // flight, and a gate's camera target with the segment it came from.
   ObjectRef skisNow, skisHide, itemCamera, itemCameraParent;
+  Vec3 itemCameraPlace;  // the gate's place on its segment
   std::string valueChallenge;  // the last challenge letter touched
   int indexChallenge = -1;
 

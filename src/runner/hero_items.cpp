@@ -93,6 +93,7 @@ void HeroController::OnTriggerEnter(Collider& other) {
         // The gate belongs to a pooled segment: it is lent to the camera and
         // given back when the camera returns to the runner.
         itemCameraParent = o.Parent() ? o.Parent()->Ref() : ObjectRef();
+        itemCameraPlace = o.GetTransform().LocalPosition();
         o.SetParent(nullptr, true);
         itemCamera = o.Ref();
         if (camera_) {

@@ -273,3 +273,79 @@ TEST_F(HeroItems, ChallengeLettersCountInOrderAndCompleteTheWord) {
 
 }  // namespace
 }  // namespace md::test
+
+namespace md::test {
+namespace {
+
+TEST_F(HeroItems, AReviveDropsThePowerUpsAndClearsTheRoadButNotItsMarkers) {
+  Modules::totalKey = 3;
+  Modules::xPointPlayer = 2;
+  hero->RunFunctionItem(TypeItems::xpoint, 0, false);
+  ASSERT_EQ(Modules::xPointPlayer, 4);
+  GameObject* root = engine.CreateObject("BarrierRoot");
+  GameObject* near = Barrier("Near", {5, 0, 20}, {2, 2, 2}, TypeBarrier::normal, TypeFalling::front);
+  near->SetParent(root, true);
+  near->GetComponent<BarrierInformation>()->parentBarrier = root;
+  GameObject* kept = Barrier("Kept", {-5, 0, 20}, {2, 2, 2}, TypeBarrier::normal, TypeFalling::front);
+  kept->GetComponent<BarrierInformation>()->neverDestroy = true;
+  ItemInformation* coin = Item(TypeItems::coin, 5, 30);
+  ItemInformation* tunnel = Item(TypeItems::startTunner, -5, 30);
+  GameObject* far = Barrier("Far", {0, 0, 150}, {2, 2, 2}, TypeBarrier::normal, TypeFalling::front);
+  Frames(1);
+  Modules::statusGame = StatusGame::over;
+  Modules::showScorePlay = false;
+  Modules::timeSaveMe = 0;
+  ASSERT_TRUE(Modules::HandleReborn());
+  EXPECT_EQ(Modules::totalKey, 2);
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(Modules::xPointPlayer, 2) << "the boost is given back";
+  EXPECT_FALSE(Modules::useXPoint);
+  EXPECT_FALSE(root->ActiveSelf());
+  EXPECT_TRUE(kept->ActiveSelf());
+  EXPECT_FALSE(coin->Object().ActiveSelf());
+  EXPECT_TRUE(tunnel->Object().ActiveSelf()) << "tunnel markers stay";
+  EXPECT_TRUE(far->ActiveSelf()) << "beyond rangeReborn x speedGame";
+  EXPECT_EQ(hero->statusHero, StatusHero::run);
+  EXPECT_EQ(Modules::distanceEnemy, 2);
+  Modules::timeSaveMe = 0;
+}
+
+TEST_F(HeroItems, AGateLentToTheCameraGoesBackToItsSegment) {
+  GameObject* segment = engine.CreateObject("Segment");
+  ItemInformation* gate = Item(TypeItems::nextGate, 0);
+  gate->Object().SetParent(segment, true);
+  const Vec3 local = gate->Object().GetTransform().LocalPosition();
+  gate->pointFllow = engine.CreateObject("Follow", &gate->Object());
+  // The road brings the segment, and the gate on it, through the runner.
+  for (int i = 0; i < 12 && gate->Object().Parent(); ++i) {
+    segment->GetTransform().Translate({0, 0, -0.5f});
+    Frames(1);
+  }
+  EXPECT_EQ(gate->Object().Parent(), nullptr) << "detached while the camera follows it";
+  EXPECT_TRUE(hero->IsCallPending("SetBackObjectFollow"));
+  segment->GetTransform().Translate({0, 0, -40});
+  hero->SetBackObjectFollow();
+  EXPECT_EQ(gate->Object().Parent(), segment);
+  EXPECT_FALSE(gate->Object().ActiveSelf());
+  EXPECT_EQ(gate->Object().GetTransform().LocalPosition(), local) << "at its place on the segment";
+  Frames(2);
+  EXPECT_NE(engine.Objects().Get(gate->Object().Id()), nullptr) << "not destroyed";
+}
+
+TEST_F(HeroItems, TheTrampolineStaysAndBouncesTheRunnerFromItsPlace) {
+  ItemInformation* pad = Item(TypeItems::trampoline, 0.6f);
+  RunThrough(pad);
+  EXPECT_TRUE(pad->Object().ActiveSelf()) << "the pad stays on the road";
+  EXPECT_TRUE(Modules::useJumper);
+  EXPECT_EQ(hero->typeAniRun, TypeAniRun::runJumper);
+  EXPECT_FLOAT_EQ(Pos().x, 5) << "x 0.6 rounds to lane 1";
+  EXPECT_TRUE(Panels().empty()) << "the bounce lasts one jump";
+  Until([&] { return !Modules::useJumper; }, 1200);
+  EXPECT_FALSE(Modules::useJumper);
+  EXPECT_EQ(hero->typeAniRun, TypeAniRun::runNormal);
+  EXPECT_FLOAT_EQ(Modules::speedAddMoreUse, 1);
+  EXPECT_FLOAT_EQ(hero->myCollider->GetTransform().LocalScale().x, hero->originScaleX);
+}
+
+}  // namespace
+}  // namespace md::test

@@ -3,6 +3,8 @@
 // saved track point, the hoverbike lock and the countdown panels' slots.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/engine/game_object.h"
 #include "state/item_panel.h"
 #include "state/modules.h"
@@ -252,6 +254,30 @@ TEST(RunRulesMath, RewardsAndPanelSlots) {
   };
   for (const Slot& s : slots) EXPECT_EQ(ChooseItemSlot(s.used, s.oddOnly), s.slot);
   for (int n : {0, 1, 2, 3}) EXPECT_EQ(RevivePrice(n), 1 << n);
+}
+
+TEST_F(RunRules, AnAdvertPaysOneKeyOrAFewBoardsUpToTheCap) {
+  Modules::totalKey = 0;
+  Modules::itemBonusViewAds = "Key";
+  for (int i = 0; i < 20; ++i) Modules::RewardKeysSkis();
+  EXPECT_EQ(Modules::totalKey, 20) << "one key each time";
+  Modules::itemBonusViewAds = "Skis";
+  Modules::totalSkis = 0;
+  std::set<int> gains;
+  for (int i = 0; i < 40; ++i) {
+    const int before = Modules::totalSkis;
+    Modules::RewardKeysSkis();
+    gains.insert(Modules::totalSkis - before);
+  }
+  EXPECT_EQ(gains, (std::set<int>{1, 2}));
+  Modules::totalSkis = Modules::maxHoverboard;
+  Modules::RewardKeysSkis();
+  EXPECT_EQ(Modules::totalSkis, Modules::maxHoverboard);
+  Modules::itemBonusViewAds = "DoubleCoins";
+  Modules::RewardKeysSkis();
+  Launch();
+  EXPECT_EQ(Modules::totalKey, 20);
+  EXPECT_EQ(Modules::totalSkis, Modules::maxHoverboard);
 }
 
 TEST_F(RunRules, AdvertCountAlternatesWithEveryEndedRun) {
