@@ -249,17 +249,21 @@ void HeroController::RunMoveHero() {
 void HeroController::SetDoneMoveLeftRight() {
   handleJumpSkisWall = 0;
   RemoveSpeedSlow();
-  mesStartMove = false;
-  doneMoveLeftRight = true;
-  Vec3 p = Position();
-  p.x = static_cast<float>(numberLaneNew) * moveLeftRight;
-  p.z = 0;
-  SetPosition(p);
-  numberLaneOld = numberLaneNew;
-  oldPointBefore = p;
+  SnapToLane(numberLaneNew);
   ++counters.laneChanges;
   SetFallingAfterAction(true, true);
   AutoControlLast();
+}
+
+void HeroController::SnapToLane(int lane) {
+  mesStartMove = false;
+  doneMoveLeftRight = true;
+  numberLaneOld = numberLaneNew = lane;
+  Vec3 p = Position();
+  p.x = static_cast<float>(lane) * moveLeftRight;
+  p.z = 0;
+  SetPosition(p);
+  oldPointBefore = p;
 }
 
 void HeroController::AutoControlLast() {

@@ -220,6 +220,8 @@ class HeroController : public HeroModel,
   void SetPosition(Vec3 p);
   float Height() const { return Position().y; }
   void SetColliderHalf(bool half);
+  // On `lane` at once, any lane change there ended.
+  void SnapToLane(int lane);
   void AttachModel(const ObjectRef& model, const char* name);
   void HideSkisForFlight();
   void CountPowerUp(const char* codeName) { ++counters.powerUps[codeName]; }

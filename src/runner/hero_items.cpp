@@ -311,16 +311,8 @@ void HeroController::UseSkis() {
 // ---- Lanes, speed and the multiplier text ---------------------------------------------------
 
 void HeroController::SetLaneFollowItem(float pointItems) {
-  const int lane = LaneOfItem(pointItems);
-  numberLaneOld = numberLaneNew = lane;
-  Vec3 p = Position();
-  p.x = static_cast<float>(lane) * moveLeftRight;
-  p.z = 0;
-  SetPosition(p);
-  oldPointBefore = p;
   // A lane change under way would pull the flight off its lane.
-  mesStartMove = false;
-  doneMoveLeftRight = true;
+  SnapToLane(LaneOfItem(pointItems));
 }
 
 void HeroController::CreateEffectItemFly(float speedMore) {
