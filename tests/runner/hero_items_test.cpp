@@ -271,6 +271,26 @@ TEST_F(HeroItems, ChallengeLettersCountInOrderAndCompleteTheWord) {
   Modules::listTextColect.clear();
 }
 
+TEST_F(HeroItems, TheLastMissionTokenCompletesTheMissionAndPaysItsCoins) {
+  Modules::dataMissionsUse = "x;y;0;3;0;150";
+  Modules::totalItemMissions = 3;
+  Modules::runItemMissions = 0;
+  Modules::indexBonusMissions = 0;
+  Modules::totalBonusMissions = 150;
+  Modules::totalCoin = 0;
+  for (int i = 0; i < 2; ++i) hero->RunFunctionItem(TypeItems::missions, 0, false);
+  EXPECT_EQ(Modules::dataMissionsUse, "x;y;0;3;0;150") << "two of three";
+  EXPECT_EQ(Modules::totalCoin, 0);
+  hero->RunFunctionItem(TypeItems::missions, 0, false);
+  EXPECT_TRUE(Modules::dataMissionsUse.empty());
+  EXPECT_EQ(Modules::dataMissionsOld, "x;y;0;3;0;150");
+  EXPECT_EQ(Modules::totalCoin, 200) << "150 coins pay the even hundred above";
+  saves.Launch();
+  EXPECT_EQ(Modules::totalCoin, 200);
+  EXPECT_EQ(Modules::dataMissionsOld, "x;y;0;3;0;150");
+  Modules::runItemMissions = Modules::totalItemMissions = 0;
+}
+
 }  // namespace
 }  // namespace md::test
 
