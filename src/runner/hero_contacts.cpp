@@ -140,18 +140,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   mesStartJump = false;
   doneJumpHero = true;
   SetBackObjectFollow();
-  // A head-on hit into a barrier taller than the runner is pushed out along
-  // the smaller overlap, which can be downward into the road; the crash
-  // keeps the runner at the height it ran at (the fall is its clip's).
-  if (body_) {
-    Vec3 p = Position();
-    const float before = body_->PreviousPosition().y;
-    if (p.y < before) {
-      p.y = before;
-      SetPosition(p);
-    }
-    body_->SetVelocity({});
-  }
+  KeepRunHeight();
   if (doneBackHero) {
     BackHero(1);
     doneMoveLeftRight = stopMoveLeftRight = true;
@@ -305,11 +294,29 @@ void HeroController::SetDoneBackHero() {
   AddForceHero(7);
 }
 
+void HeroController::KeepRunHeight() {
+  // A head-on hit into a barrier taller than the runner is pushed out along
+  // the smaller overlap, which can be downward into the road; a crash, or a
+  // board taking the hit, keeps the runner at the height it ran at (a crash's
+  // fall is its clip's).
+  if (!body_) return;
+  Vec3 p = Position();
+  const float before = body_->PreviousPosition().y;
+  if (p.y < before) {
+    p.y = before;
+    SetPosition(p);
+  }
+  body_->SetVelocity({});
+}
+
 void HeroController::RebornSkis() {
   // One hit spends one board: the contacts that follow it in the steps before
   // the board's panel closes are the same hit.
   if (skisSpent_) return;
   skisSpent_ = true;
+  // Without the barrier that pushed it down, a runner left below the road
+  // would fall through it.
+  KeepRunHeight();
   if (GameObject* par = Modules::parSkisCollider.Get()) {
     par->SetActive(true);
     if (auto* particles = par->GetComponent<ParticleSystem>()) particles->Play();

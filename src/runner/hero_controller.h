@@ -220,6 +220,7 @@ class HeroController : public HeroModel,
   void SetPosition(Vec3 p);
   float Height() const { return Position().y; }
   void SetColliderHalf(bool half);
+  void KeepRunHeight();
   // On `lane` at once, any lane change there ended.
   void SnapToLane(int lane);
   void AttachModel(const ObjectRef& model, const char* name);

@@ -330,6 +330,26 @@ TEST_F(HeroItems, AReviveDropsThePowerUpsAndClearsTheRoadButNotItsMarkers) {
   Modules::timeSaveMe = 0;
 }
 
+TEST_F(HeroItems, ABoardThatTakesAHeadOnHitKeepsTheRunnerOnTheRoad) {
+  Modules::totalSkis = 1;
+  hero->UseSkis();
+  ASSERT_TRUE(Modules::useSkis);
+  // Taller than the runner: its push-out may go down into the road.
+  GameObject* wall = Barrier("Wall", {0, 0, 2}, {3.6f, 4, 1}, TypeBarrier::alwaysFall, TypeFalling::front);
+  for (int i = 0; i < 8 && wall->ActiveSelf(); ++i) {
+    wall->GetTransform().Translate({0, 0, -0.5f});
+    Frames(1);
+  }
+  EXPECT_FALSE(wall->ActiveSelf()) << "the board cleared it";
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  float lowest = Pos().y;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    lowest = std::min(lowest, Pos().y);
+  }
+  EXPECT_GT(lowest, -0.05f);
+}
+
 TEST_F(HeroItems, AGateLentToTheCameraGoesBackToItsSegment) {
   GameObject* segment = engine.CreateObject("Segment");
   ItemInformation* gate = Item(TypeItems::nextGate, 0);
