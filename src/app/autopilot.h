@@ -47,6 +47,8 @@ class Autopilot {
   void Scan(Engine& engine, Vec3 feet);
   void Press(InputKey key);
   int ChooseLane(int lane) const;
+  // The lane of the nearest power-up box ahead, or 2 when there is none.
+  int PowerUpLane(Engine& engine, Vec3 feet);
 
   float skill_;
   std::vector<Collider*> found_;
