@@ -8,6 +8,7 @@
 #include "platform/physics/physics_world.h"
 #include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
+#include "runner/item_information.h"
 #include "state/modules.h"
 #include "world/terrain_controller.h"
 
@@ -70,6 +71,7 @@ void Autopilot::Scan(Engine& engine, Vec3 feet) {
         t.slowsOnly = b && b->typeBarrier == TypeBarrier::slowSpeed;
         t.ramp = ramp;
         t.any = true;
+        t.nearest = c;
       }
     }
   }
@@ -90,6 +92,34 @@ int Autopilot::ChooseLane(int lane) const {
   return best;
 }
 
+int Autopilot::PowerUpLane(Engine& engine, Vec3 feet) {
+  auto* physics = engine.GetService<PhysicsWorld>();
+  if (!physics) return 2;
+  physics->OverlapSphere({0, feet.y, kLookAhead / 2}, kLookAhead / 2, found_, kAllLayers,
+                         QueryTriggers::kCollide);
+  int lane = 2;
+  float nearest = kLookAhead;
+  for (Collider* c : found_) {
+    const auto* item = c->Object().GetComponent<ItemInformation>();
+    if (!item || !item->startNow || item->heightItem) continue;
+    switch (item->typeItem) {
+      case TypeItems::sneaker:
+      case TypeItems::magnet:
+      case TypeItems::jetpack:
+      case TypeItems::xpoint:
+      case TypeItems::hoverbike:
+        break;
+      default:
+        continue;
+    }
+    const Vec3 at = c->Object().GetTransform().Position();
+    if (at.z < 4 || at.z > nearest) continue;
+    nearest = at.z;
+    lane = std::clamp(static_cast<int>(std::lround(at.x / 5)), -1, 1);
+  }
+  return lane;
+}
+
 void Autopilot::BeforeFrame(Engine& engine) {
   if (!input_) input_ = engine.GetService<Input>();
   if (!input_) return;
@@ -106,6 +136,12 @@ void Autopilot::BeforeFrame(Engine& engine) {
     --cooldown_;
     return;
   }
+  // The tutorial's hoverboard step waits for the hoverboard.
+  if (Modules::gameGuide == "YES" && Modules::stepGuide == 4 && !Modules::useSkis) {
+    Press(InputKey::kHoverboard);
+    cooldown_ = 4;
+    return;
+  }
   const Vec3 feet = runner->GetTransform().Position();
   Scan(engine, feet);
 
@@ -118,6 +154,14 @@ void Autopilot::BeforeFrame(Engine& engine) {
   const float late = 1 - skill_;
 
   const int lane = std::clamp(hero->numberLaneNew, -1, 1);
+  // Each barrier in the bot's lane is judged once: a less able bot now and
+  // then does not see it at all (never at skill 1).
+  if (const Collider* nearest = lanes_[lane + 1].nearest; nearest != judged_) {
+    judged_ = nearest;
+    const int notice = 85 + static_cast<int>(std::lround(15 * skill_));
+    missed_ = nearest && !engine.GetRandom().Chance(notice);
+  }
+  if (missed_) return;
   // Step aside early, as soon as a lane ahead is clearer than this one.
   if (hero->doneMoveLeftRight && hero->doneBackHero &&
       lanes_[lane + 1].clearZ < kLookAhead * (0.4f + 0.6f * skill_)) {
@@ -126,6 +170,19 @@ void Autopilot::BeforeFrame(Engine& engine) {
       Press(next < lane ? InputKey::kLeft : InputKey::kRight);
       cooldown_ = 4;
       return;
+    }
+  }
+  // A power-up box ahead in a lane next to this one, with nothing to step
+  // around before it there, is worth the step.
+  if (hero->doneMoveLeftRight && hero->doneBackHero && skill_ >= 0.3f) {
+    const int want = PowerUpLane(engine, feet);
+    if (want != 2 && want != lane) {
+      const int next = want < lane ? lane - 1 : lane + 1;
+      if (lanes_[next + 1].clearZ > kLookAhead && !lanes_[next + 1].any) {
+        Press(next < lane ? InputKey::kLeft : InputKey::kRight);
+        cooldown_ = 4;
+        return;
+      }
     }
   }
   const Threat& t = lanes_[lane + 1];

@@ -42,10 +42,13 @@ class Autopilot {
     bool slowsOnly = false, ramp = false;
     bool any = false;
     float clearZ = 1e9f;  // where the first barrier to step around begins
+    const Collider* nearest = nullptr;
   };
   void Scan(Engine& engine, Vec3 feet);
   void Press(InputKey key);
   int ChooseLane(int lane) const;
+  // The lane of the nearest power-up box ahead, or 2 when there is none.
+  int PowerUpLane(Engine& engine, Vec3 feet);
 
   float skill_;
   std::vector<Collider*> found_;
@@ -55,6 +58,9 @@ class Autopilot {
   Input* input_ = nullptr;
   int presses_ = 0;
   int cooldown_ = 0;  // frames before the next decision
+  // The barrier last looked at in the bot's lane, and whether it was missed.
+  const Collider* judged_ = nullptr;
+  bool missed_ = false;
 };
 
 }  // namespace md

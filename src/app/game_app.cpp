@@ -21,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_body.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/render_system.h"
 #include "platform/text/text_layout.h"
@@ -31,6 +32,8 @@
 #include "runner/hero_model.h"
 #include "state/load_data_game.h"
 #include "state/mission_counters.h"
+#include "collection/mystery_box_prizes.h"
+#include "state/chaser_control.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
@@ -183,6 +186,11 @@ bool GameApp::StartUp(std::string* error) {
   // runner's heels for as long as the run lasts (for this run only).
   if (options_.scenario == "chaser:near") Modules::timeFarEnemy = 1 << 20;
   pageScenario_ = IsPageScenario(options_.scenario);
+  if (options_.scenario.rfind("powerup:", 0) == 0) {
+    powerUpScenario_ = options_.scenario.substr(8);
+    // The tutorial hides the road's pick-ups and holds the hoverboard back.
+    Modules::gameGuide = "NO";
+  }
   trackStart_ = CurrentTrackPoint();
   trackCodesStart_ = Modules::listCodeTerrain;
 
@@ -248,6 +256,8 @@ void GameApp::Loop() {
     ++frame;
     if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
     if (pageScenario_ && OpenPageScenario(*engine_, options_.scenario)) pageScenario_ = false;
+    if (!powerUpScenario_.empty() && ApplyPowerUpScenario()) powerUpScenario_.clear();
+    StartNextRunIfEnded();
     if (window) {
       engine_->Render();
       ++renderedFrames_;
@@ -317,11 +327,17 @@ void GameApp::ReportTrack(RunReport& r) const {
                now.ground != trackStart_.ground || Modules::listCodeTerrain != trackCodesStart_;
   if (saved) r.trackSaved = now;
   r.trackCodes = Modules::listCodeTerrain;
+  r.runs = endedRuns_;
+  ReportRun run;
+  if (CaptureRun(run)) r.runs.push_back(run);
+}
+
+bool GameApp::CaptureRun(ReportRun& run) const {
   const TerrainController* track = nullptr;
   for (GameObject* root : engine_->Roots())
     if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
-  if (!track || track->listShowTerrain.empty()) return;
-  ReportRun run;
+  if (!track || track->listShowTerrain.empty()) return false;
+  run.revives = Modules::timeSaveMe;
   run.score = Modules::scorePlayer;
   run.coins = Modules::coinPlayer;
   run.distance = track->distanceRun;
@@ -342,13 +358,60 @@ void GameApp::ReportTrack(RunReport& r) const {
       run.crashes = c.crashes;
       run.crash = c.crash;
       run.endReason = c.endReason;
+      run.powerUps = c.powerUps;
     }
   if (GameObject* chaser = Modules::createEnemyLeft.Get())
     if (const auto* enemy = chaser->GetComponent<EnemyController>()) {
       run.counters["chaserNear"] = enemy->counters.chaserNear;
       run.counters["chaserCaught"] = enemy->counters.chaserCaught;
     }
-  r.runs.push_back(run);
+  return true;
+}
+
+void GameApp::StartNextRunIfEnded() {
+  if (Modules::statusGame != StatusGame::over || !Modules::showScorePlay) return;
+  if (Modules::containHighScore.Get() || Modules::containOpenBox.Get() || Modules::containAchievement.Get())
+    return;
+  TerrainController* track = nullptr;
+  for (GameObject* root : engine_->Roots())
+    if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
+  GameObject* runner = Modules::mainCharacter.Get();
+  auto* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+  if (!track || !hero) return;
+  ReportRun run;
+  if (CaptureRun(run)) endedRuns_.push_back(run);
+  // What the main page's reset and its play do, in their order.
+  hero->ResetItemUse();
+  Modules::ResetGame();
+  track->ResetTerrain();
+  Modules::statusGame = StatusGame::play;
+  hero->counters = HeroCounters{};
+  // A crash can leave the runner off the road (a fall, a slide aside); the
+  // new run starts where the track's saved ground is.
+  runner->GetTransform().SetPosition({0, Modules::pointHeroTerrain + 0.05f, 0});
+  if (auto* body = runner->GetComponent<PhysicsBody>()) body->SetVelocity({});
+  hero->ReStart();
+  if (GameObject* chaser = Modules::createEnemyLeft.Get())
+    if (auto* control = chaser->GetComponent<ChaserControl>()) control->ReStart(true);
+}
+
+bool GameApp::ApplyPowerUpScenario() {
+  if (Modules::statusGame != StatusGame::play) return false;
+  GameObject* runner = Modules::mainCharacter.Get();
+  auto* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+  if (!hero) return false;
+  const std::string& name = powerUpScenario_;
+  if (name == "Skis") {
+    Modules::totalSkis = std::max(Modules::totalSkis, 1);
+    hero->UseSkis();
+    return true;
+  }
+  static const std::pair<const char*, TypeItems> kinds[] = {
+      {"Power", TypeItems::sneaker},  {"Magnet", TypeItems::magnet},    {"Rocket", TypeItems::jetpack},
+      {"Cable", TypeItems::hoverbike}, {"Jumper", TypeItems::trampoline}, {"XPoint", TypeItems::xpoint}};
+  for (const auto& [code, kind] : kinds)
+    if (name == code) hero->RunFunctionItem(kind, runner->GetTransform().Position().x, false);
+  return true;
 }
 
 RunReport GameApp::BuildReport() const {
@@ -405,6 +468,9 @@ RunReport GameApp::BuildReport() const {
   r.spentPurchases = Modules::purchasesMade;
   r.bonusKeys = Modules::rewardKeysPaid;
   r.bonusSkis = Modules::rewardSkisPaid;
+  // Coins credited outside the runs' own pick-ups: the first-run bonus and
+  // rewards (the run rules), and mystery-box prizes.
+  r.bonusCoins = Modules::reportBonusCoins + MysteryBoxPaid::coins;
   ReportTrack(r);
   return r;
 }

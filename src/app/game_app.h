@@ -38,6 +38,13 @@ class GameApp {
   bool ApplyTrackScenario(std::string* error);
   bool StartBonusScenario();
   void ReportTrack(RunReport& r) const;
+  // The run in progress as the report tells it (score, coins, counters).
+  bool CaptureRun(ReportRun& run) const;
+  // Until the main page exists, a run that has ended (banked, with no result
+  // page to show) is recorded and the next one starts at once.
+  void StartNextRunIfEnded();
+  // --scenario powerup:NAME: puts the power-up in force once the run plays.
+  bool ApplyPowerUpScenario();
 
   Options options_;
   uint64_t seed_ = 1;
@@ -66,6 +73,8 @@ class GameApp {
   bool screenshotFailed_ = false;
   bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
   bool pageScenario_ = false;   // --scenario page:NAME waits for the game scene's pages
+  std::string powerUpScenario_;  // --scenario powerup:NAME, until it is applied
+  std::vector<ReportRun> endedRuns_;
 };
 
 }  // namespace md

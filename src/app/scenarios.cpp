@@ -6,8 +6,10 @@ namespace md {
 
 std::span<const std::string_view> ScenarioNames() {
   static const std::vector<std::string_view> names = {
-      "track:N",        "chaser:near", "page:shop",   "page:upgrades", "page:characters",
-      "page:hoverboards", "page:getKeys", "page:getSkis",  "page:advert"};
+      "track:N",        "chaser:near",   "page:shop",      "page:upgrades", "page:characters",
+      "page:hoverboards", "page:getKeys", "page:getSkis",   "page:advert",   "powerup:Skis",
+      "powerup:Power",  "powerup:Magnet", "powerup:Rocket", "powerup:Cable", "powerup:Jumper",
+      "powerup:XPoint"};
   return names;
 }
 

@@ -76,8 +76,12 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
   }
   if (const AnimationClipRef* clip = RunClipOf(typeAniRun))
     CallAniNew(*clip, typeAniRun, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
-  // A board hidden during a flight comes back here once the power-ups keep
-  // one (skisHide).
+  // A board hidden during a flight comes back with the board's run clip.
+  if (typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet)
+    if (GameObject* board = skisHide.Get()) {
+      board->SetActive(true);
+      skisHide = {};
+    }
   statusHero = StatusHero::run;
   AutoControlLast();
 }

@@ -17,7 +17,9 @@
 #include "runner/barrier_information.h"
 #include "runner/bonus_trap.h"
 #include "runner/item_information.h"
+#include "platform/render/particle_system.h"
 #include "runner/shadow_fixed.h"
+#include "state/chaser_control.h"
 #include "state/modules.h"
 
 #include "runner/hero_controller_internal.h"
@@ -138,18 +140,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   mesStartJump = false;
   doneJumpHero = true;
   SetBackObjectFollow();
-  // A head-on hit into a barrier taller than the runner is pushed out along
-  // the smaller overlap, which can be downward into the road; the crash
-  // keeps the runner at the height it ran at (the fall is its clip's).
-  if (body_) {
-    Vec3 p = Position();
-    const float before = body_->PreviousPosition().y;
-    if (p.y < before) {
-      p.y = before;
-      SetPosition(p);
-    }
-    body_->SetVelocity({});
-  }
+  KeepRunHeight();
   if (doneBackHero) {
     BackHero(1);
     doneMoveLeftRight = stopMoveLeftRight = true;
@@ -179,6 +170,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
       statusHero = StatusHero::fallC;
       PlayOnce(aniDieCatch, TypeAniRun::dieCatch, 1);
       Modules::distanceEnemy = 0;
+      if (GameObject* chaser = Modules::createEnemyLeft.Get())
+        if (auto* control = chaser->GetComponent<ChaserControl>()) control->SetNearFarPoint(0);
       delay = 3;
       break;
   }
@@ -301,28 +294,35 @@ void HeroController::SetDoneBackHero() {
   AddForceHero(7);
 }
 
+void HeroController::KeepRunHeight() {
+  // A head-on hit into a barrier taller than the runner is pushed out along
+  // the smaller overlap, which can be downward into the road; a crash, or a
+  // board taking the hit, keeps the runner at the height it ran at (a crash's
+  // fall is its clip's).
+  if (!body_) return;
+  Vec3 p = Position();
+  const float before = body_->PreviousPosition().y;
+  if (p.y < before) {
+    p.y = before;
+    SetPosition(p);
+  }
+  body_->SetVelocity({});
+}
+
 void HeroController::RebornSkis() {
   // One hit spends one board: the contacts that follow it in the steps before
   // the board's panel closes are the same hit.
   if (skisSpent_) return;
   skisSpent_ = true;
-  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
-  if (physics_) {
-    GameObject* runner = Modules::mainCharacter.Get();
-    Vec3 at = runner ? runner->GetTransform().Position() : Position();
-    physics_->OverlapSphere(at, Modules::rangeReborn * Modules::speedGame, overlapScratch_);
-    for (Collider* c : overlapScratch_) {
-      GameObject& o = c->Object();
-      if (auto* b = o.GetComponent<BarrierInformation>()) {
-        GameObject* root = b->parentBarrier.Get();
-        if (root && !b->neverDestroy) root->SetActive(false);
-      } else if (auto* item = o.GetComponent<ItemInformation>()) {
-        if (item->typeItem != TypeItems::nextGate && item->typeItem != TypeItems::startTunner &&
-            item->typeItem != TypeItems::endTunner)
-          o.SetActive(false);
-      }
-    }
+  // Without the barrier that pushed it down, a runner left below the road
+  // would fall through it.
+  KeepRunHeight();
+  if (GameObject* par = Modules::parSkisCollider.Get()) {
+    par->SetActive(true);
+    if (auto* particles = par->GetComponent<ParticleSystem>()) particles->Play();
   }
+  Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+  ClearTrackAround();
   EndHoverboard();
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
@@ -331,21 +331,47 @@ void HeroController::RebornSkis() {
 void HeroController::EndHoverboard() {
   // The HUD's item panel that shows the board ends it when it closes; with no
   // item panels on the HUD there is nothing to wait for.
-  if (!Modules::containMesItems.Get()) Modules::useSkis = false;
+  if (Modules::containMesItems.Get())
+    RemoveProgress(TypeItems::hoverboard);
+  else
+    RemoveSkisItem(true);
 }
 
 void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop || Modules::startViewOnline) return;
   if (Modules::statusGame != StatusGame::over) return;
-  if (GameObject* box = Modules::mesSaveMeBox.Get()) {
-    box->SetActive(true);
-    if (auto* a = box->GetComponent<Animator>()) a->SetTrigger("TriOpen");
+  GameObject* box = Modules::mesSaveMeBox.Get();
+  if (!box) {
+    // Without a save-me dialog the offer is declined at once: the first-run
+    // bonus if it is due (its dialog ends the run when closed), else the end.
+    if (Modules::bonusFirst < 1) {
+      Modules::ShowBonusFirst();
+      if (Modules::bonusFirstBox.Get()) return;
+    }
+    Modules::HandleGameOver();
+    return;
   }
+  box->SetActive(true);
+  if (auto* a = box->GetComponent<Animator>()) a->SetTrigger("TriOpen");
 }
 
 void HeroController::SetBackObjectFollow() {
   ResetFollowTime();
   if (camera_) camera_->SetObjectFollow(Modules::mainCharacter.Get());
+  // The gate lent to the camera goes back to its pooled segment, hidden, so
+  // the next lay of that segment finds it where it was authored.
+  if (GameObject* gate = itemCamera.Get()) {
+    GameObject* segment = itemCameraParent.Get();
+    if (segment) {
+      gate->SetParent(segment, false);
+      gate->GetTransform().SetLocalPosition(itemCameraPlace);
+      gate->SetActive(false);
+    } else {
+      GetEngine().Destroy(gate);
+    }
+  }
+  itemCamera = {};
+  itemCameraParent = {};
 }
 
 void HeroController::SetStopGame() {

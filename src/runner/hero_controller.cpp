@@ -74,7 +74,10 @@ void HeroController::Describe(TypeBuilder<HeroController>& t) {
       .Operation("RemoveGuide", &HeroController::RemoveGuide)
       .Operation("ShowBoxSaveMe", &HeroController::ShowBoxSaveMe)
       .Operation("SetBackObjectFollow", &HeroController::SetBackObjectFollow)
-      .Operation("ReStart", &HeroController::ReStart);
+      .Operation("ReStart", &HeroController::ReStart)
+      .Operation("UpdateXPoint", &HeroController::UpdateXPoint)
+      .Operation("AudoHideChallenge", &HeroController::AudoHideChallenge)
+      .Operation("UseSkis", &HeroController::UseSkis);
 }
 
 // ---- Life cycle ----------------------------------------------------------------------
@@ -176,6 +179,7 @@ void HeroController::ReadInput() {
   if (input_->GetKeyDown(InputKey::kRight)) MoveRight(true);
   if (input_->GetKeyDown(InputKey::kUp)) MoveUp(true);
   if (input_->GetKeyDown(InputKey::kDown)) MoveDown(true);
+  if (input_->GetKeyDown(InputKey::kHoverboard)) UseSkis();
 }
 
 // ---- Lanes -------------------------------------------------------------------------------
@@ -245,17 +249,21 @@ void HeroController::RunMoveHero() {
 void HeroController::SetDoneMoveLeftRight() {
   handleJumpSkisWall = 0;
   RemoveSpeedSlow();
-  mesStartMove = false;
-  doneMoveLeftRight = true;
-  Vec3 p = Position();
-  p.x = static_cast<float>(numberLaneNew) * moveLeftRight;
-  p.z = 0;
-  SetPosition(p);
-  numberLaneOld = numberLaneNew;
-  oldPointBefore = p;
+  SnapToLane(numberLaneNew);
   ++counters.laneChanges;
   SetFallingAfterAction(true, true);
   AutoControlLast();
+}
+
+void HeroController::SnapToLane(int lane) {
+  mesStartMove = false;
+  doneMoveLeftRight = true;
+  numberLaneOld = numberLaneNew = lane;
+  Vec3 p = Position();
+  p.x = static_cast<float>(lane) * moveLeftRight;
+  p.z = 0;
+  SetPosition(p);
+  oldPointBefore = p;
 }
 
 void HeroController::AutoControlLast() {
@@ -283,11 +291,11 @@ void HeroController::CheckCeintBlock() {
   GameObject* from = pointCheckRay.Get();
   RaycastHit hit;
   if (!Raycast(from ? from->GetTransform().Position() : Position(), {0, 1, 0}, &hit)) {
-    Modules::allowUseHoverbike = true;
+    Modules::SetAllowHoverbike(true);
     return;
   }
   if (hit.collider && hit.collider->Object().Layer() != GetEngine().Layers().Find("Default"))
-    Modules::allowUseHoverbike = false;
+    Modules::SetAllowHoverbike(false);
 }
 
 void HeroController::RemoveGuide() {

@@ -22,6 +22,8 @@
 #include "runner/hero_model.h"
 #include "runner/runner_rules.h"
 #include "runner/runner_types.h"
+#include "state/item_types.h"
+#include "state/runner_control.h"
 
 namespace md {
 
@@ -39,11 +41,15 @@ struct HeroCounters {
   std::map<std::string, int> crashes;  // by falling kind
   std::string crash = "none";          // the last crash's falling kind
   std::string endReason = "running";
+  std::map<std::string, int> powerUps;  // starts (and renewals) by power-up code name
 };
 
 // The jump tuning is a base so the component's fields and the jump arithmetic
 // (PlanJump) read one set of values.
-class HeroController : public HeroModel, public CameraFollowed, public JumpTuning {
+class HeroController : public HeroModel,
+                       public CameraFollowed,
+                       public JumpTuning,
+                       public RunnerControl {
   MD_COMPONENT(HeroController)
 
  public:
@@ -88,6 +94,12 @@ class HeroController : public HeroModel, public CameraFollowed, public JumpTunin
   std::vector<ComponentRef<Collider>> listCollCheck;
   bool hideMeshBonus = false, overBonusRoad = false;
   float originScaleX = 1, originScaleY = 1, originPointY = 0.5f;
+  // Power-up objects: the hoverboard worn now, the one hidden during a
+  // flight, and a gate's camera target with the segment it came from.
+  ObjectRef skisNow, skisHide, itemCamera, itemCameraParent;
+  Vec3 itemCameraPlace;  // the gate's place on its segment
+  std::string valueChallenge;  // the last challenge letter touched
+  int indexChallenge = -1;
 
   HeroCounters counters;
 
@@ -98,6 +110,7 @@ class HeroController : public HeroModel, public CameraFollowed, public JumpTunin
   void Update() override;
   void OnContactBegin(const Contact& contact) override;
   void OnContactEnd(const Contact& contact) override;
+  void OnTriggerEnter(Collider& other) override;
 
   bool HiddenForBonusRoad() const override { return hideMeshBonus; }
 
@@ -106,7 +119,7 @@ class HeroController : public HeroModel, public CameraFollowed, public JumpTunin
   void MoveRight(bool checkMoreMove);
   void MoveUp(bool checkMoreMove);
   void MoveDown(bool checkMoreMove);
-  void ReStart();
+  void ReStart() override;
   void SetupShowMenu(int indexValue);
   Vec3 GetOldPoint() const { return oldPointBefore; }
   void ResetStatus();
@@ -153,6 +166,38 @@ class HeroController : public HeroModel, public CameraFollowed, public JumpTunin
   // fall there leaves the road instead of ending the run.
   void SetDownBonusRoad(int reason);
 
+  // ---- Power-ups (hero_items.cpp) ------------------------------------------------------
+  // Applies a collected item, or one bought with the in-run buttons (`useBuy`).
+  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  void UseSkis();
+  void RemoveSkisItem(bool setAni);
+  void RemovePowerItem();
+  void RemoveMagnetItem(bool setAni);
+  void RemoveRocketItem(bool setAni);
+  void RemoveJumperItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveXPointItem();
+  // Closes every HUD panel of `codeItem`, ending its power-up.
+  void RemoveProgress(TypeItems codeItem);
+  void ResetItemUse() override;
+  void ClearTrackAround() override;
+  void SetStatusRun() override { statusHero = StatusHero::run; }
+  void SetLaneFollowItem(float pointItems);
+  void CreateEffectItemFly(float speedMore);
+  void RemoveEffectItemFly();
+  void UpdateXPoint();
+  void AudoHideChallenge();
+  void SetAniAddMagnet();
+  void SetAniRemoveMagnet();
+  void SetAniRemoveSkis();
+  void SetAniAddRocket();
+  void SetAniAddCable();
+  void SetAniAddJumper();
+  void SetAniRemoveJumperRocketCable();
+  void SetAniAfterFall();
+  // Whether a HUD panel of `codeItem` is showing (closing ones included).
+  bool PanelShows(TypeItems codeItem) const;
+
   // ---- Animation control --------------------------------------------------------------
   void CallAniNew(const AnimationClipRef& aniClip, TypeAniRun typeAni, bool loopAni,
                   float speedMore, float speedAdd, float maxSpeed);
@@ -175,6 +220,13 @@ class HeroController : public HeroModel, public CameraFollowed, public JumpTunin
   void SetPosition(Vec3 p);
   float Height() const { return Position().y; }
   void SetColliderHalf(bool half);
+  void KeepRunHeight();
+  // On `lane` at once, any lane change there ended.
+  void SnapToLane(int lane);
+  void AttachModel(const ObjectRef& model, const char* name);
+  void HideSkisForFlight();
+  void CountPowerUp(const char* codeName) { ++counters.powerUps[codeName]; }
+  void PlayStyle();
   void PlaySideClip(bool left);
   void PlayJumpClip();
   void PlayRollClip();

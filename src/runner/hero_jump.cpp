@@ -146,9 +146,8 @@ void HeroController::SetFallJumpHero() {
     return;
   }
   RemoveSpeedSlow();
-  // The jetpack and the hoverbike hover while their timers run (the power-up
-  // panels end them).
-  if (Modules::useRocket || Modules::useCable) return;
+  // The jetpack and the hoverbike hover while their countdown panels run.
+  if (PanelShows(TypeItems::jetpack) || PanelShows(TypeItems::hoverbike)) return;
   if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
     if (Modules::startBonusRoad) {
       Modules::statusGame = StatusGame::play;
@@ -201,9 +200,13 @@ void HeroController::SetFallJumpHero() {
   SetRigibodyNormal();
   oldPointBefore = {static_cast<float>(numberLaneOld) * moveLeftRight, Height(), 0};
   AddForceHero(7);
-  // The flight items' own ends belong to the power-ups.
   if (Modules::useJumper || Modules::useRocket || Modules::useCable) {
-    Modules::useJumper = Modules::useRocket = Modules::useCable = false;
+    if (Modules::useJumper)
+      RemoveJumperItem(true);
+    else if (Modules::useRocket)
+      RemoveRocketItem(true);
+    else
+      RemoveCableItem(true);
     ResetFollowTime();
   }
 }

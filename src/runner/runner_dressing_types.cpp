@@ -11,7 +11,9 @@
 #include "runner/gallery_clip.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_model.h"
+#include "runner/panel_show_use_item.h"
 #include "runner/play_sparks_skis.h"
+#include "runner/power_up_resources.h"
 #include "runner/shadow_fixed.h"
 #include "runner/skis_controller.h"
 
@@ -32,6 +34,8 @@ void RegisterRunnerDressingTypes(TypeRegistry& types) {
   types.Register<ShadowFixed>();
   types.Register<CameraController>();
   types.Register<CurvedController>();
+  types.Register<PanelShowUseItem>();
+  types.Register<PowerUpResources>();
 }
 
 }  // namespace md

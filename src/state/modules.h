@@ -280,6 +280,9 @@ struct Modules {
   static inline int versionCode = 2;  // version of the saved track progress
   static inline std::string nextPageOpenBox = "ShowAchievement";
   static inline bool autoTapPlay = false;
+  // Coins credited outside the runs' own pick-ups since start-up (first-run
+  // bonus, rewards), for the run report's bonuses (process).
+  static inline int reportBonusCoins = 0;
 
   // ---- Save routines (modules_save.cpp) -------------------------------------------
   // One routine per saved value or group: each writes its row(s) of the
@@ -376,8 +379,8 @@ struct Modules {
   static void CheckShowAds();
   static void ShowBonusFirst();
   static void RewardKeysSkis();
-  // Mission and challenge counters of a run, and the reward of a completed
-  // mission, letter row or bonus-road box.
+  // Mission and challenge counters of a run (modules_missions.cpp), and the
+  // reward of a completed mission, letter row or bonus-road box.
   static void ResetMissions();
   static void ResetChallenge();
   static void BonusMissionsChallenge(TypeItems codeItem);
@@ -401,6 +404,10 @@ struct Modules {
   // nothing to do without them.
   static void CallStartListEnemy();
   static void PostScoreGameOver();
+  // Pays reward kind `indexBonus` (0 coins, 1 keys, 2 hoverboards, 3 head
+  // starts, 4 score boosters) of `valueBonus`, saves it and shows panelBonus.
+  static void BonusMissionsChallenge(int indexBonus, std::string_view title, int valueBonus,
+                                     Vec3 pointShow);
 
   // ---- HUD the run drives (the main page's panels) -----------------------------------
   // Opens or restarts the countdown panel of a timed power-up.

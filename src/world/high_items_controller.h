@@ -13,12 +13,13 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "runner/item_information.h"
+#include "state/track_point_source.h"
 
 namespace md {
 
 class TerrainController;
 
-class HighItemsController : public Component, public PickupEffects {
+class HighItemsController : public Component, public PickupEffects, public AirItemsPool {
   MD_COMPONENT(HighItemsController)
 
  public:
@@ -45,7 +46,7 @@ class HighItemsController : public Component, public PickupEffects {
   void Start() override;
   void PhysicsStep() override;
 
-  void ResetAllItems();
+  void ResetAllItems() override;
   void PlayEffectCoin(GameObject* parent) override;
   void PlayEffectEatCoins(Vec3 position) override;
   void PlayEffectEatItems(Vec3 position) override;

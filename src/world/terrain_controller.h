@@ -25,13 +25,14 @@
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 #include "state/modules.h"
+#include "state/track_point_source.h"
 #include "world/create_pool_terrains.h"
 
 namespace md {
 
 class TerrainInformation;
 
-class TerrainController : public Component {
+class TerrainController : public Component, public TrackPointSource {
   MD_COMPONENT(TerrainController)
 
  public:
@@ -90,7 +91,8 @@ class TerrainController : public Component {
   void AddNewTerrain(bool handleSafe);
   // (scene, code position, z, ground height) of where the track stands; a
   // code position below 0 means "nothing worth saving".
-  Vec4 GetPointRunTerrain();
+  Vec4 GetPointRunTerrain() override;
+  const std::string& CodeListNow() const override { return listCodeTerrain; }
   void GetListCodeTerrainNow();
   void UpdateSpeedMap();
   void UpdateSpeedBack();
