@@ -25,11 +25,13 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_model.h"
 #include "state/load_data_game.h"
+#include "state/main_page_control.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
 #include "world/terrain_controller.h"
 #include "world/world_counters.h"
+#include "flow/page_main_game.h"
 
 #ifndef MD_ASSET_DIR
 #define MD_ASSET_DIR "assets"
@@ -224,6 +226,10 @@ void GameApp::Loop() {
     if (autopilot_) autopilot_->BeforeFrame(*engine_);
     engine_->RunFrame(NextFrameTicks());
     ++frame;
+    WatchMainPage();
+    // Without drawing the UI is still laid out, so presses find their
+    // buttons as they would on screen.
+    if (!window && services_.ui) services_.ui->BuildFrame(*engine_);
     if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
     if (window) {
       engine_->Render();
@@ -294,20 +300,35 @@ void GameApp::ReportTrack(RunReport& r) const {
                now.ground != trackStart_.ground || Modules::listCodeTerrain != trackCodesStart_;
   if (saved) r.trackSaved = now;
   r.trackCodes = Modules::listCodeTerrain;
+  r.runs = endedRuns_;
+  // With the main page, a run is going from its play until the next reset;
+  // a scene without the page runs the road it lays.
+  const PageMainGame* page = mainPage_.Get();
+  const bool going = page ? Modules::statusGame != StatusGame::menu && page->runsStarted > 0 : true;
+  if (!going) return;
   const TerrainController* track = nullptr;
   for (GameObject* root : engine_->Roots())
     if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
   if (!track || track->listShowTerrain.empty()) return;
+  r.runs.push_back(CurrentRun());
+}
+
+ReportRun GameApp::CurrentRun() const {
+  const TerrainController* track = nullptr;
+  for (GameObject* root : engine_->Roots())
+    if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
   ReportRun run;
   run.score = Modules::scorePlayer;
   run.coins = Modules::coinPlayer;
-  run.distance = track->distanceRun;
-  run.counters["segmentsLaid"] = track->segmentsLaid;
-  run.counters["fellThroughRoad"] = track->fellThroughRoad;
+  if (track) {
+    run.distance = track->distanceRun;
+    run.counters["segmentsLaid"] = track->segmentsLaid;
+    run.counters["fellThroughRoad"] = track->fellThroughRoad;
+    run.topSpeedGame = track->topSpeedGame;
+  }
   run.counters["barriersArmed"] = WorldCounters::barriersArmed;
   run.counters["hornsSounded"] = WorldCounters::hornsSounded;
   run.counters["pickupKindsShown"] = WorldCounters::PickupKindsShown();
-  run.topSpeedGame = track->topSpeedGame;
   if (GameObject* runner = Modules::mainCharacter.Get())
     if (const auto* hero = runner->GetComponent<HeroController>()) {
       const HeroCounters& c = hero->counters;
@@ -320,7 +341,21 @@ void GameApp::ReportTrack(RunReport& r) const {
       run.crash = c.crash;
       run.endReason = c.endReason;
     }
-  r.runs.push_back(run);
+  return run;
+}
+
+void GameApp::WatchMainPage() {
+  if (mainPage_.Get()) return;
+  if (auto* page = dynamic_cast<PageMainGame*>(FindMainPage())) {
+      mainPage_ = ComponentRef<PageMainGame>(page);
+      page->beforeRunReset = [this] {
+        ReportRun run = CurrentRun();
+        // A run still under way when the page went back to the menu was left
+        // for home (the pause dialog's home button).
+        if (run.endReason == "running") run.endReason = "home";
+        endedRuns_.push_back(std::move(run));
+      };
+  }
 }
 
 RunReport GameApp::BuildReport() const {

@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/run_report.h"
+#include "flow/page_main_game.h"
 #include "world/track_content.h"
 
 namespace md {
@@ -38,6 +39,10 @@ class GameApp {
   bool ApplyTrackScenario(std::string* error);
   bool StartBonusScenario();
   void ReportTrack(RunReport& r) const;
+  // The run the runner and the track hold now, as the report gives it.
+  ReportRun CurrentRun() const;
+  // Finds the main page once it exists and has it tell each run's end.
+  void WatchMainPage();
 
   Options options_;
   uint64_t seed_ = 1;
@@ -65,6 +70,10 @@ class GameApp {
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
   bool screenshotFailed_ = false;
   bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
+  // Runs that the main page has reset away, in order; the one still going
+  // at exit is added when the report is built.
+  std::vector<ReportRun> endedRuns_;
+  ComponentRef<PageMainGame> mainPage_;
 };
 
 }  // namespace md

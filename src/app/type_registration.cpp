@@ -15,6 +15,8 @@
 #include "state/debug_controller.h"
 #include "flow/list_resources_game.h"
 #include "flow/load_controller.h"
+#include "flow/page_main_game.h"
+#include "store/button_item_buy.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
 #include "world/world_types.h"
@@ -36,6 +38,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<CheckActiveMain>();
   types.Register<ListResourcesGame>();
   types.Register<LoadController>();
+  types.Register<PageMainGame>();
+  types.Register<ButtonItemBuy>();
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
   RegisterWorldTypes(types);
