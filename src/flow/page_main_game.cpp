@@ -350,7 +350,7 @@ void PageMainGame::CreateCharacters() {
         board = t;
   if (!board && !Modules::listSkisUse.empty()) board = Modules::listSkisUse.front().Get();
 
-  HeroController* hero = nullptr;
+  HeroModel* model = nullptr;
   if (source) {
     GameObject* runner =
         GetEngine().Instantiate(*source, {0, ground + 0.3f, 0}, Quat::Identity(), parent);
@@ -358,14 +358,14 @@ void PageMainGame::CreateCharacters() {
     auto* body = runner->AddComponent<PhysicsBody>();
     body->gravity = gravityRunner;
     Modules::mainCharacter = runner->Ref();
-    hero = runner->GetComponent<HeroController>();
-    if (hero) {
+    if (auto* hero = runner->GetComponent<HeroController>()) {
       // The page turns touches and keys into moves from now on.
       hero->readInput = false;
       hero->startRunOnStart = false;
       hero->CallAniMenu(hero->aniActionMenu, 1, true);
-      if (board) hero->mySkis = board->Ref();
     }
+    model = runner->GetComponent<HeroModel>();
+    if (model && board) model->mySkis = board->Ref();
   }
 
   CancelCall("HideCarPolice");
@@ -382,7 +382,8 @@ void PageMainGame::CreateCharacters() {
         GetEngine().Instantiate(*car, at, Quat::Identity(), firstRoad ? firstRoad : parent)->Ref();
   }
 
-  if (hero && board) Modules::SetModelUseItem(&hero->Object(), hero->codeBody, board, "Skis", true);
+  if (model && board)
+    Modules::SetModelUseItem(&model->Object(), model->codeBody, board, "Skis", true);
 
   if (GameObject* old = createEnemyLeft.Get()) GetEngine().Destroy(old);
   createEnemyLeft = nullptr;
@@ -629,7 +630,7 @@ void PageMainGame::ResetDoubleTap() {
 
 void PageMainGame::UseSkis() {
   // The hoverboard belongs to the runner's power-ups, which answer by name.
-  if (HeroController* hero = Hero()) CallIfPresent(&hero->Object(), "UseSkis");
+  CallIfPresent(Modules::mainCharacter.Get(), "UseSkis");
 }
 
 // ---- HUD --------------------------------------------------------------------------------------
@@ -841,8 +842,9 @@ HeroController* PageMainGame::Hero() const {
 }
 
 Vec2 PageMainGame::ScreenSize() const {
-  if (input_ && input_->ScreenWidth() > 0 && input_->ScreenHeight() > 0)
-    return {static_cast<float>(input_->ScreenWidth()), static_cast<float>(input_->ScreenHeight())};
+  const Input* input = input_ ? input_ : GetEngine().GetService<Input>();
+  if (input && input->ScreenWidth() > 0 && input->ScreenHeight() > 0)
+    return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
   if (auto* ui = GetEngine().GetService<UiSystem>())
     return {static_cast<float>(ui->ScreenWidth()), static_cast<float>(ui->ScreenHeight())};
   return Modules::KTCScenes;
