@@ -11,6 +11,7 @@
 #include "platform/engine/text_display.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_body.h"
+#include "platform/recording/screen_recorder.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
@@ -27,6 +28,7 @@
 #include "state/chaser_control.h"
 #include "state/modules.h"
 #include "store/button_item_buy.h"
+#include "world/scenery_effects.h"
 #include "world/terrain_controller.h"
 
 namespace md {
@@ -167,6 +169,9 @@ void PageMainGame::Describe(TypeBuilder<PageMainGame>& t) {
       .Field("butShareVideo", &PageMainGame::butShareVideo)
       .Field("buttonPause", &PageMainGame::buttonPause)
       .Field("playButton", &PageMainGame::playButton)
+      .Field("imgRecordIcon", &PageMainGame::imgRecordIcon)
+      .Field("colorRecordStop", &PageMainGame::colorRecordStop)
+      .Field("colorRecordStart", &PageMainGame::colorRecordStart)
       .Field("minSwipeDistX", &PageMainGame::minSwipeDistX)
       .Field("minSwipeDistY", &PageMainGame::minSwipeDistY)
       .Field("timePlayTransition", &PageMainGame::timePlayTransition)
@@ -187,7 +192,11 @@ void PageMainGame::Describe(TypeBuilder<PageMainGame>& t) {
       .Operation("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage)
       .Operation("ButtonPauseGameClick", &PageMainGame::ButtonPauseGameClick)
       .Operation("ButtonSettingClick", &PageMainGame::ButtonSettingClick)
-      .Operation("ButtonRankingClick", &PageMainGame::ButtonRankingClick);
+      .Operation("ButtonRankingClick", &PageMainGame::ButtonRankingClick)
+      .Operation("ShowRateBox", &PageMainGame::ShowRateBox)
+      .Operation("ButtonRecord", &PageMainGame::ButtonRecord)
+      .Operation("ButtonStopRecord", &PageMainGame::ButtonStopRecord)
+      .Operation("ButtonUploadVideo", &PageMainGame::ButtonUploadVideoClick);
 }
 
 // ---- Creation and first frame ---------------------------------------------------------
@@ -278,6 +287,8 @@ void PageMainGame::ResetGame() {
 
   if (GameObject* fly = parSpeedFly.Get())
     if (auto* particles = fly->GetComponent<ParticleSystem>()) particles->Stop();
+  RefreshShareButton();
+  ButtonStopRecord();
   SetActive(rateBox, false);
   SetActive(containUIMenu, true);
   SetActive(containUIPlay, false);
@@ -305,6 +316,10 @@ void PageMainGame::ResetGame() {
   if (GameObject* camera = mainCamera.Get()) {
     if (auto* track = camera->GetComponent<TerrainController>()) track->ResetTerrain();
     if (auto* follow = camera->GetComponent<CameraController>()) follow->CallStart();
+    if (auto* fog = camera->GetComponent<ChangeHeightFog>()) {
+      fog->ResetValue();
+      fog->SetEnabled(false);
+    }
   }
   CreateCharacters();
   CheckTapNow();
@@ -314,7 +329,20 @@ void PageMainGame::CheckTapNow() {
   if (Modules::autoTapPlay) {
     Modules::autoTapPlay = false;
     ClickPlayGame(false);
+  } else if (Modules::totalUseGame >= 3 && Modules::clickRate == 0) {
+    CallLater("ShowRateBox", 1);
   }
+}
+
+void PageMainGame::ShowRateBox() {
+  GameObject* box = rateBox.Get();
+  if (!box || Modules::statusGame != StatusGame::menu || !IsActive(containMainGame) ||
+      !IsActive(containUIMenu) || !CheckNoMessageShow())
+    return;
+  box->SetActive(true);
+  CallIfPresent(box, "StartShowMessage");
+  OpenDialog(box);
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
 void PageMainGame::ShowPage(GameObject* shown) {
@@ -832,6 +860,72 @@ void PageMainGame::ButtonRankingClick() {
   page->SetActive(true);
   if (GameObject* camera = Modules::GetChildObject(page, "MainCamera"))
     CallIfPresent(camera, "CallStart");
+}
+
+// ---- Screen recording ----------------------------------------------------------------------
+
+void PageMainGame::SetRecordColour(const Color& colour) {
+  if (GameObject* icon = imgRecordIcon.Get())
+    if (auto* picture = icon->GetComponent<UiPicture>()) picture->color = colour;
+}
+
+void PageMainGame::RefreshShareButton() {
+  GameObject* button = butShareVideo.Get();
+  auto* look = button ? button->GetComponent<ButtonStatus>() : nullptr;
+  auto* press = button ? button->GetComponent<UiButton>() : nullptr;
+  const bool usable = recordingKept_ && statusRecord == 0;
+  if (look) {
+    if (usable)
+      look->Enable();
+    else
+      look->Disable();
+  }
+  if (press) press->interactable = usable;
+}
+
+void PageMainGame::ButtonRecord() {
+  auto* recorder = GetEngine().GetService<ScreenRecorder>();
+  if (!recorder) return;
+  switch (statusRecord) {
+    case 0:
+      if (!recorder->StartRecord()) return;
+      statusRecord = 1;
+      SetRecordColour(colorRecordStart);
+      break;
+    case 1:
+      if (!recorder->PauseRecord()) return;
+      statusRecord = 2;
+      SetRecordColour(colorRecordStop);
+      break;
+    default:
+      if (!recorder->ResumeRecord()) return;
+      statusRecord = 1;
+      SetRecordColour(colorRecordStart);
+      break;
+  }
+}
+
+void PageMainGame::ButtonStopRecord() {
+  auto* recorder = GetEngine().GetService<ScreenRecorder>();
+  if (!recorder || statusRecord == 0 || !recorder->StopRecord()) return;
+  statusRecord = 0;
+  recordingKept_ = true;
+  SetRecordColour(colorRecordStop);
+  RefreshShareButton();
+}
+
+void PageMainGame::ButtonUploadVideo(GameObject* myButton) {
+  auto* recorder = GetEngine().GetService<ScreenRecorder>();
+  if (recorder && recordingKept_ && statusRecord == 0) {
+    if (recorder->ShareRecord(AllLanguages::gameName, Modules::scorePlayer)) {
+      statusRecord = 0;
+      SetRecordColour(colorRecordStop);
+    }
+    return;
+  }
+  if (!myButton) return;
+  if (auto* press = myButton->GetComponent<UiButton>()) press->interactable = false;
+  if (auto* look = myButton->GetComponent<ButtonStatus>()) look->Disable();
 }
 
 // ---- Helpers -----------------------------------------------------------------------------------

@@ -66,6 +66,8 @@ class PageMainGame : public Component, public MainPageControl {
   ObjectRef parSpeedFly, parReborn, parSkisCollider;
   ObjectRef butShareVideo, buttonPause;
   ObjectRef playButton;  // the menu's play control
+  ObjectRef imgRecordIcon;  // a picture
+  Color colorRecordStop{1, 1, 1, 1}, colorRecordStart{1, 0.2f, 0.2f, 1};
   // ---- Tuning -----------------------------------------------------------------
   float minSwipeDistX = 50, minSwipeDistY = 50;
   // Seconds the menu takes to slide away before the walk-in begins.
@@ -88,6 +90,7 @@ class PageMainGame : public Component, public MainPageControl {
   float runTimeAniStart = 0;
   ObjectRef createEnemyLeft, carPolice;
   Vec3 pointHeroTarget, pointEnemyLeftTarget;
+  int statusRecord = 0;  // 0 stopped, 1 recording, 2 paused
   // The finger whose press the page follows (-1: none).
   int fingerNow = -1;
   // Runs whose play began since the page was created (the report counts them).
@@ -142,6 +145,13 @@ class PageMainGame : public Component, public MainPageControl {
   void ButtonPauseGameClick();
   void ButtonSettingClick();
   void ButtonRankingClick();
+  void ShowRateBox();
+
+  // ---- Screen recording ---------------------------------------------------------
+  void ButtonRecord();
+  void ButtonStopRecord();
+  void ButtonUploadVideo(GameObject* myButton);
+  void ButtonUploadVideoClick() { ButtonUploadVideo(butShareVideo.Get()); }
 
   // The runner of the current run, or null.
   HeroController* Hero() const;
@@ -155,6 +165,10 @@ class PageMainGame : public Component, public MainPageControl {
   void Swiped(Swipe swipe);
   void UseSkis();
   void ShowPage(GameObject* shown);
+  void SetRecordColour(const Color& colour);
+  // The share button is usable exactly when a finished recording waits.
+  void RefreshShareButton();
+  bool recordingKept_ = false;
 
   Input* input_ = nullptr;
   UiInputFeed* uiInput_ = nullptr;
