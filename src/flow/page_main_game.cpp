@@ -75,6 +75,12 @@ void SetLabel(const ObjectRef& ref, const LangList& list, LangFont font = LangFo
   SetLangText(ref.Get(), list, font);
 }
 
+// Names on the rival panel are shown in capitals.
+std::string Capitals(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
 }  // namespace
 
 void PageMainGame::Describe(TypeBuilder<PageMainGame>& t) {
@@ -732,10 +738,7 @@ void PageMainGame::UpdateAvatarEnemy() {
     if (Modules::fbMyAvatar && Modules::fbName != "Null") {
       if (picture) picture->SetSprite(Modules::fbMyAvatar);
       if (text) {
-        std::string upper = Modules::fbName;
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        SetLangText(text, upper);
+        SetLangText(text, Capitals(Modules::fbName));
       }
     } else {
       if (picture) picture->SetSprite(Modules::iconAvatarNull);
@@ -747,10 +750,7 @@ void PageMainGame::UpdateAvatarEnemy() {
   // loader's to fetch.
   Modules::totalScoreNow = Modules::fbHighScore.back();
   if (text && !Modules::fbNameEnemy.empty()) {
-    std::string upper = Modules::fbNameEnemy.back();
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    SetLangText(text, upper);
+    SetLangText(text, Capitals(Modules::fbNameEnemy.back()));
   }
 }
 

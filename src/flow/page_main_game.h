@@ -65,7 +65,7 @@ class PageMainGame : public Component, public MainPageControl {
   ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
   ObjectRef parSpeedFly, parReborn, parSkisCollider;
   ObjectRef butShareVideo, buttonPause;
-  ObjectRef playButton;  // the menu's play control
+  ObjectRef playButton;     // the menu's play control
   ObjectRef imgRecordIcon;  // a picture
   Color colorRecordStop{1, 1, 1, 1}, colorRecordStart{1, 0.2f, 0.2f, 1};
   // ---- Tuning -----------------------------------------------------------------
