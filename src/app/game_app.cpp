@@ -304,7 +304,7 @@ void GameApp::ReportTrack(RunReport& r) const {
   // With the main page, a run is going from its play until the next reset;
   // a scene without the page runs the road it lays.
   const PageMainGame* page = mainPage_.Get();
-  const bool going = page ? Modules::statusGame != StatusGame::menu && page->runsStarted > 0 : true;
+  const bool going = page ? page->runOpen : true;
   if (!going) return;
   const TerrainController* track = nullptr;
   for (GameObject* root : engine_->Roots())

@@ -310,7 +310,9 @@ void PageMainGame::ResetGame() {
   SetNumber(textTotalSkis, Modules::totalSkis);
   SetNumber(textTotalKeys, Modules::totalKey);
 
-  if (beforeRunReset && runsStarted > 0) beforeRunReset();
+  // A second reset in a row (a page's home button, then its play) ends no run.
+  if (runOpen && beforeRunReset) beforeRunReset();
+  runOpen = false;
   Modules::statusGame = StatusGame::menu;
   Modules::ResetGame();
   // The item buttons of the last run go with it.
@@ -495,6 +497,7 @@ void PageMainGame::RunAniStart() {
   runner.SetPosition(pointHeroTarget);
   Modules::statusGame = StatusGame::play;
   ++runsStarted;
+  runOpen = true;
   SetActive(containUIPlay, true);
   if (GameObject* pause = buttonPause.Get())
     if (auto* look = pause->GetComponent<ButtonStatus>()) {

@@ -93,8 +93,10 @@ class PageMainGame : public Component, public MainPageControl {
   int statusRecord = 0;  // 0 stopped, 1 recording, 2 paused
   // The finger whose press the page follows (-1: none).
   int fingerNow = -1;
-  // Runs whose play began since the page was created (the report counts them).
+  // Runs whose play began since the page was created, and whether the last
+  // one is still open (not yet reset away): the report counts them.
   int runsStarted = 0;
+  bool runOpen = false;
   // Called at a reset that ends a run, while its runner and track still hold
   // what it did (the app's report listens here).
   std::function<void()> beforeRunReset;

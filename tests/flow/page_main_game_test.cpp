@@ -244,6 +244,18 @@ TEST_F(PageOnItsOwn, AResetLeavesNothingOfTheLastStartPending) {
   EXPECT_EQ(page->Runtime, 0);
 }
 
+TEST_F(PageOnItsOwn, OnlyTheFirstResetAfterARunEndsIt) {
+  int ended = 0;
+  page->beforeRunReset = [&ended] { ++ended; };
+  page->ResetGame();
+  EXPECT_EQ(ended, 0) << "no run has begun";
+  page->runOpen = true;  // as the end of the walk-in leaves it
+  Modules::statusGame = StatusGame::over;
+  page->ResetGame();
+  page->ResetGame();
+  EXPECT_EQ(ended, 1);
+}
+
 TEST_F(PageOnItsOwn, AnUnknownSavedCharacterOrBoardFallsBackToTheFirst) {
   GameObject* heroA = engine.CreateObject("HeroA");
   heroA->SetActive(false);
