@@ -35,20 +35,22 @@ namespace md {
 
 namespace {
 
-// Calls the operation `name` on the first component of `object` that has one;
-// false when there is none (a page not built yet is nothing to do).
-bool CallIfPresent(GameObject* object, std::string_view name) {
+// Calls the operation `name` on the first component of `object` that has one
+// (or on every one, with `all`); false when there is none (a page not built
+// yet is nothing to do).
+bool CallIfPresent(GameObject* object, std::string_view name, bool all = false) {
   if (!object) return false;
+  bool called = false;
   for (size_t slot = 0; slot < object->ComponentSlots(); ++slot) {
     Component* c = object->ComponentAt(slot);
     if (!c) continue;
     const int op = c->GetType().FindOperation(name);
-    if (op >= 0) {
-      c->GetType().operations[static_cast<size_t>(op)].call(*c);
-      return true;
-    }
+    if (op < 0) continue;
+    c->GetType().operations[static_cast<size_t>(op)].call(*c);
+    called = true;
+    if (!all) break;
   }
-  return false;
+  return called;
 }
 
 void SetActive(const ObjectRef& ref, bool active) {
@@ -306,7 +308,8 @@ void PageMainGame::ResetGame() {
     animator->SetTrigger("TriReset");
   }
   ShowPage(containMainGame.Get());
-  CallIfPresent(&Object(), "StartShowMessage");
+  // The missions and the challenge controllers beside the page refresh.
+  CallIfPresent(&Object(), "StartShowMessage", true);
   SetNumber(textTotalSkis, Modules::totalSkis);
   SetNumber(textTotalKeys, Modules::totalKey);
 
@@ -749,9 +752,13 @@ void PageMainGame::UpdateAvatarEnemy() {
     }
     return;
   }
-  // The nearest rival is the last of the lists; its picture is the board
-  // loader's to fetch.
+  // The nearest rival is the last of the lists; its picture comes the way
+  // the indicator fetches the next ones (a failed fetch leaves the last).
   Modules::totalScoreNow = Modules::fbHighScore.back();
+  if (!Modules::fbAvatarEnemy.empty())
+    if (GameObject* camera = mainCamera.Get())
+      if (auto* track = camera->GetComponent<TerrainController>())
+        track->StartRoutine(track->LoadImage(Modules::fbAvatarEnemy.back()));
   if (text && !Modules::fbNameEnemy.empty()) {
     SetLangText(text, Capitals(Modules::fbNameEnemy.back()));
   }
