@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "localisation/all_languages.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_picture.h"
@@ -242,6 +243,50 @@ TEST_F(PageOnItsOwn, AResetLeavesNothingOfTheLastStartPending) {
       << "the walk-in of the cancelled start never began";
   EXPECT_FALSE(page->IsCallPending("CheckAvatarEnemy"));
   EXPECT_EQ(page->Runtime, 0);
+}
+
+TEST_F(PageOnItsOwn, TheRivalPanelWaitsUpToFiveSecondsForRivals) {
+  GameObject* panel = engine.CreateObject("PanelHighScoreNow");
+  panel->SetActive(false);
+  engine.CreateObject("Avatar", panel)->AddComponent<UiPicture>();
+  auto* name = engine.CreateObject("TextHighScore", panel)->AddComponent<UiText>();
+  page->panelHighScoreNow = panel;
+  const float best = Modules::totalScore;
+  struct Case {
+    const char* what;
+    float rivalsAfter;  // seconds; < 0 never
+    float shownAfter;
+    std::string text;
+    float target;
+  };
+  const Case cases[] = {
+      {"no rivals at all", -1, 5, AllLanguages::playHighScore[Modules::indexLanguage], best},
+      {"rivals after two seconds", 2, 2, "MIA", 4321},
+  };
+  for (const Case& c : cases) {
+    panel->SetActive(false);
+    Modules::fbHighScore.clear();
+    Modules::fbNameEnemy.clear();
+    Modules::fbAvatarEnemy.clear();
+    page->CheckAvatarEnemy();
+    float shownAt = -1;
+    for (int frame = 1; frame <= 7 * 60 && shownAt < 0; ++frame) {
+      if (c.rivalsAfter >= 0 && frame == static_cast<int>(c.rivalsAfter * 60) - 10) {
+        Modules::fbHighScore = {9000, 4321};
+        Modules::fbNameEnemy = {"Zed", "Mia"};
+        Modules::fbAvatarEnemy = {"Null", "Null"};
+      }
+      engine.RunFrameSeconds(1 / 60.0);
+      if (panel->ActiveSelf()) shownAt = static_cast<float>(frame) / 60;
+    }
+    EXPECT_NEAR(shownAt, c.shownAfter, 0.05f) << c.what;
+    EXPECT_EQ(name->text, c.text) << c.what;
+    EXPECT_FLOAT_EQ(Modules::totalScoreNow, c.target) << c.what;
+  }
+  Modules::fbHighScore.clear();
+  Modules::fbNameEnemy.clear();
+  Modules::fbAvatarEnemy.clear();
+  Modules::totalScoreNow = 0;
 }
 
 TEST_F(PageOnItsOwn, OnlyTheFirstResetAfterARunEndsIt) {
