@@ -31,9 +31,6 @@ constexpr float kRollLead = 0.25f;
 // Frames a person takes to look at a screen before pressing on it.
 constexpr int kMenuLook = 40;
 constexpr int kResultLook = 90;
-// Frames after a crash with nothing shown before the bot goes back to the
-// menu itself (no page follows the run).
-constexpr int kNothingShown = 150;
 // Frames between the tutorial's lessons, and between a double tap's taps.
 constexpr int kLessonPause = 45;
 constexpr int kDoubleTapGap = 6;
@@ -258,10 +255,7 @@ void Autopilot::AfterRun(PageMainGame& page) {
         TapOn(FindButton(result, {"Open", "Play", "Next", "Continue", "Home", "Close"}));
       return;
     }
-  if (waited_ >= kNothingShown && Shown(page.containMainGame.Get()) && page.CheckNoMessageShow()) {
-    page.ResetGame();
-    waited_ = 0;
-  }
+  // With nothing after the run the page goes back to the menu by itself.
 }
 
 bool Autopilot::Steer(Engine& engine, HeroController& heroRef) {

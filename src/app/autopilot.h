@@ -6,7 +6,7 @@
 // Around a run it taps play on the menu, takes the tutorial's lessons in
 // order, revives when it can pay at full skill (and lets the offer run out
 // otherwise), and after a run presses the play button of the page that
-// follows it, or, when no such page is shown, has the main page reset.
+// follows it (with none, the main page goes back to the menu by itself).
 //
 // On the road it jumps what is low, rolls under what is high and steps aside
 // from what is tall, toward a lane clear for longer. Skill 0 does not steer;

@@ -185,6 +185,7 @@ void PageMainGame::Describe(TypeBuilder<PageMainGame>& t) {
       .Field("timePlayTransition", &PageMainGame::timePlayTransition)
       .Field("speedWalkIn", &PageMainGame::speedWalkIn)
       .Field("gravityRunner", &PageMainGame::gravityRunner)
+      .Field("timeBackToMenu", &PageMainGame::timeBackToMenu)
       .Operation("ResetGame", &PageMainGame::ResetGame)
       .Operation("CheckTapNow", &PageMainGame::CheckTapNow)
       .Operation("ClickPlayGame", &PageMainGame::ClickPlayButton)
@@ -290,6 +291,7 @@ void PageMainGame::ResetGame() {
   CancelCall("ResetDoubleTap");
   mesAniStart = false;
   Runtime = 0;
+  overIdle_ = 0;
   InputButtonUp();
   oldTap = kNoTap;
 
@@ -565,6 +567,18 @@ void PageMainGame::Update() {
     ReadTouches();
   }
   if (mesAniStart) RunAniStart();
+  overIdle_ = NothingAfterRun() ? overIdle_ + GetEngine().GetClock().DeltaTime() : 0;
+  if (overIdle_ >= timeBackToMenu) ResetGame();
+}
+
+bool PageMainGame::NothingAfterRun() const {
+  if (Modules::statusGame != StatusGame::over || !IsActive(containMainGame) ||
+      !CheckNoMessageShow())
+    return false;
+  for (const ObjectRef* page : {&containHeroConstruct, &containAchievement, &containShopItem,
+                                &containHighScore, &containOpenBox})
+    if (IsActive(*page)) return false;
+  return true;
 }
 
 void PageMainGame::ReadKeys() {

@@ -75,6 +75,10 @@ class PageMainGame : public Component, public MainPageControl {
   // How fast the runner and the chaser walk to their places (units a second).
   float speedWalkIn = 7.5f;
   Vec3 gravityRunner{0, -40, 0};
+  // Seconds a run may stay over with nothing after it on screen (no revive
+  // offer, no dialog, no result page) before the page goes back to the menu
+  // itself; longer than the runner's wait before its revive offer.
+  float timeBackToMenu = 5;
 
   // ---- Run state ----------------------------------------------------------------
   float originSwipeDistX = 50, originSwipeDistY = 50;
@@ -162,6 +166,8 @@ class PageMainGame : public Component, public MainPageControl {
 
  private:
   void ReadTouches();
+  // True while a run is over and nothing follows it on screen.
+  bool NothingAfterRun() const;
   void ReadKeys();
   void RunAniStart();
   void Swiped(Swipe swipe);
@@ -171,6 +177,7 @@ class PageMainGame : public Component, public MainPageControl {
   // The share button is usable exactly when a finished recording waits.
   void RefreshShareButton();
   bool recordingKept_ = false;
+  float overIdle_ = 0;  // seconds of NothingAfterRun
 
   Input* input_ = nullptr;
   UiInputFeed* uiInput_ = nullptr;

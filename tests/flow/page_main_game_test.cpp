@@ -289,6 +289,23 @@ TEST_F(PageOnItsOwn, TheRivalPanelWaitsUpToFiveSecondsForRivals) {
   Modules::totalScoreNow = 0;
 }
 
+TEST_F(PageOnItsOwn, ARunWithNothingAfterItGoesBackToTheMenu) {
+  page->containMainGame = engine.CreateObject("ContainMainGame");
+  auto seconds = [&](float s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.RunFrameSeconds(1 / 60.0);
+  };
+  // The revive offer (or any dialog) holds the run over however long it shows.
+  Modules::statusGame = StatusGame::over;
+  saveMe->SetActive(true);
+  seconds(8);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  saveMe->SetActive(false);
+  seconds(4.9f);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  seconds(0.2f);
+  EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+}
+
 TEST_F(PageOnItsOwn, OnlyTheFirstResetAfterARunEndsIt) {
   int ended = 0;
   page->beforeRunReset = [&ended] { ++ended; };
