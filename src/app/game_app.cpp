@@ -276,11 +276,14 @@ bool GameApp::ApplyTrackScenario(std::string* error) {
   Modules::pointRunTerrain = 0;
   Modules::listCodeTerrain.clear();
   Modules::gameGuide = "NO";
+  // The situation is a run's: the main page goes straight into it.
+  Modules::autoTapPlay = true;
   return true;
 }
 
-// Once the game scene's track has laid its first road.
+// Once the run the scenario started is in play on its first road.
 bool GameApp::StartBonusScenario() {
+  if (Modules::statusGame != StatusGame::play) return false;
   for (GameObject* root : engine_->Roots())
     if (auto* track = root->GetComponentInChildren<TerrainController>(false);
         track && !track->listShowTerrain.empty()) {
