@@ -35,7 +35,7 @@ constexpr int kResultLook = 90;
 constexpr int kLessonPause = 45;
 constexpr int kDoubleTapGap = 6;
 // The share of barriers a bot of skill 0 would not notice (scaled by 1 - skill).
-constexpr float kMissShare = 0.25f;
+constexpr float kMissShare = 0.35f;
 
 bool Shown(const GameObject* o) {
   return o && o->ActiveInHierarchy();
