@@ -188,7 +188,15 @@ void Autopilot::BeforeFrame(Engine& engine) {
     Tutorial(*page, *hero);
 }
 
+bool Autopilot::CloseNotice() {
+  GameObject* box = Modules::bonusFirstBox.Get();
+  if (!Shown(box) || waited_ % kResultLook != kResultLook - 1) return Shown(box);
+  TapOn(FindButton(box, {"Okay", "Close"}));
+  return true;
+}
+
 void Autopilot::Menu(PageMainGame& page) {
+  if (CloseNotice()) return;
   if (waited_ < kMenuLook || !Shown(page.containUIMenu.Get()) || !page.CheckNoMessageShow()) return;
   if (!TapOn(page.playButton.Get())) {
     auto* ui = Modules::engine ? Modules::engine->GetService<UiSystem>() : nullptr;
@@ -240,6 +248,7 @@ void Autopilot::Tutorial(PageMainGame& page, HeroController& hero) {
 }
 
 void Autopilot::AfterRun(PageMainGame& page) {
+  if (CloseNotice()) return;
   // The revive offer: bought at full skill when the keys are there (2 to the
   // power of the revives already bought); otherwise left to run out.
   if (GameObject* saveMe = Modules::mesSaveMeBox.Get(); Shown(saveMe)) {
@@ -252,7 +261,7 @@ void Autopilot::AfterRun(PageMainGame& page) {
        {page.containOpenBox.Get(), page.containHighScore.Get(), page.containAchievement.Get()})
     if (Shown(result)) {
       if (waited_ % kResultLook == kResultLook - 1)
-        TapOn(FindButton(result, {"Open", "Play", "Next", "Continue", "Home", "Close"}));
+        TapOn(FindButton(result, {"TapArea", "Play", "Open", "Next", "Continue", "Home", "Close"}));
       return;
     }
   // With nothing after the run the page goes back to the menu by itself.

@@ -66,6 +66,8 @@ class Autopilot {
   bool Steer(Engine& engine, HeroController& hero);
   void Tutorial(PageMainGame& page, HeroController& hero);
   void AfterRun(PageMainGame& page);
+  // Reads and closes the first-run bonus notice; true while it shows.
+  bool CloseNotice();
 
   float skill_;
   std::vector<Collider*> found_;
