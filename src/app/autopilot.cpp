@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/page_main_game.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_system.h"
 #include "runner/barrier_information.h"
-#include "runner/hero_controller.h"
 #include "runner/item_information.h"
+#include "runner/hero_controller.h"
+#include "state/main_page_control.h"
 #include "state/modules.h"
+#include "store/button_item_buy.h"
 #include "world/terrain_controller.h"
 
 namespace md {
@@ -23,6 +29,37 @@ constexpr float kLookAhead = 40;
 // are made as soon as a clearer lane is seen (see BeforeFrame).
 constexpr float kJumpLead = 0.22f;
 constexpr float kRollLead = 0.25f;
+// Frames a person takes to look at a screen before pressing on it.
+constexpr int kMenuLook = 40;
+constexpr int kResultLook = 90;
+// Frames between the tutorial's lessons, and between a double tap's taps.
+constexpr int kLessonPause = 45;
+constexpr int kDoubleTapGap = 6;
+// The share of barriers a bot of skill 0 would not notice (scaled by 1 - skill).
+constexpr float kMissShare = 0.35f;
+
+bool Shown(const GameObject* o) {
+  return o && o->ActiveInHierarchy();
+}
+
+// The first active button under `root` whose name holds one of `parts`, in
+// the order of `parts`.
+GameObject* FindButton(GameObject* root, std::initializer_list<const char*> parts) {
+  if (!root) return nullptr;
+  std::vector<UiButton*> buttons;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->ActiveInHierarchy()) continue;
+    if (auto* b = o->GetComponent<UiButton>(); b && b->interactable) buttons.push_back(b);
+    for (GameObject* child : o->Children()) stack.push_back(child);
+  }
+  for (const char* part : parts)
+    for (UiButton* b : buttons)
+      if (b->Object().Name().find(part) != std::string::npos) return &b->Object();
+  return nullptr;
+}
 
 }  // namespace
 
@@ -92,6 +129,146 @@ int Autopilot::ChooseLane(int lane) const {
   return best;
 }
 
+void Autopilot::Tap(Vec2 pixels) {
+  input_->FeedTouch(kFinger, pixels, TouchPhase::kBegan);
+  touching_ = true;
+  touchAt_ = pixels;
+  ++presses_;
+}
+
+bool Autopilot::TapOn(const GameObject* object) {
+  const auto* rt = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!rt || !rt->LaidOut()) return false;
+  const UiRect r = rt->LastScreenRect();
+  Tap({r.x + r.width / 2, r.y + r.height / 2});
+  return true;
+}
+
+void Autopilot::BeforeFrame(Engine& engine) {
+  if (!input_) input_ = engine.GetService<Input>();
+  if (!input_) return;
+  // What was pressed last frame is let go of first.
+  if (holding_) {
+    input_->FeedKey(held_, false);
+    holding_ = false;
+    return;
+  }
+  if (touching_) {
+    input_->FeedTouch(kFinger, touchAt_, TouchPhase::kEnded);
+    touching_ = false;
+    return;
+  }
+  const int status = static_cast<int>(Modules::statusGame);
+  waited_ = status == lastStatus_ ? waited_ + 1 : 0;
+  lastStatus_ = status;
+  if (secondTapIn_ > 0 && --secondTapIn_ == 0) {
+    Tap(touchAt_);
+    return;
+  }
+  auto* page = dynamic_cast<PageMainGame*>(FindMainPage());
+  if (!page) return;
+  switch (Modules::statusGame) {
+    case StatusGame::menu:
+      Menu(*page);
+      return;
+    case StatusGame::over:
+      AfterRun(*page);
+      return;
+    case StatusGame::play:
+      break;
+    default:
+      return;
+  }
+  HeroController* hero = page->Hero();
+  if (!hero || skill_ <= 0) return;
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  if (lessonIn_ > 0) --lessonIn_;
+  if (!Steer(engine, *hero) && Modules::gameGuide == "YES" && lessonIn_ == 0)
+    Tutorial(*page, *hero);
+}
+
+bool Autopilot::CloseNotice() {
+  GameObject* box = Modules::bonusFirstBox.Get();
+  if (!Shown(box) || waited_ % kResultLook != kResultLook - 1) return Shown(box);
+  TapOn(FindButton(box, {"Okay", "Close"}));
+  return true;
+}
+
+void Autopilot::Menu(PageMainGame& page) {
+  if (CloseNotice()) return;
+  if (waited_ < kMenuLook || !Shown(page.containUIMenu.Get()) || !page.CheckNoMessageShow()) return;
+  if (!TapOn(page.playButton.Get())) {
+    auto* ui = Modules::engine ? Modules::engine->GetService<UiSystem>() : nullptr;
+    if (ui) Tap({ui->ScreenWidth() * 0.5f, ui->ScreenHeight() * 0.3f});
+  }
+  waited_ = 0;
+}
+
+// The lessons in their order, once the road ahead is clear: left, right, up,
+// down, a double tap for the hoverboard and the head-start button.
+void Autopilot::Tutorial(PageMainGame& page, HeroController& hero) {
+  const int lane = std::clamp(hero.numberLaneNew, -1, 1);
+  if (lanes_[lane + 1].any && lanes_[lane + 1].nearZ < 15) return;
+  if (!hero.doneMoveLeftRight || !hero.doneJumpHero || hero.isDown || !hero.doneBackHero) return;
+  // A lesson's step aside waits for a lane free beside and ahead.
+  auto sideFree = [&](int to) { return !lanes_[to + 1].any || lanes_[to + 1].nearZ > 15; };
+  switch (Modules::stepGuide) {
+    case 0:
+    case 1: {
+      const bool wantLeft = Modules::stepGuide == 0 ? lane > -1 : lane == 1;
+      const int to = lane + (wantLeft ? -1 : 1);
+      if (!sideFree(to)) return;
+      Press(wantLeft ? InputKey::kLeft : InputKey::kRight);
+      break;
+    }
+    case 2:
+      Press(InputKey::kUp);
+      break;
+    case 3:
+      Press(InputKey::kDown);
+      break;
+    case 4: {
+      const Vec2 screen = page.ScreenSize();
+      Tap({screen.x * 0.5f, screen.y * 0.45f});
+      secondTapIn_ = kDoubleTapGap;
+      break;
+    }
+    case 5:
+      if (GameObject* buttons = Modules::containButtonBuy.Get())
+        for (GameObject* b : buttons->Children())
+          if (auto* item = b->GetComponent<ButtonItemBuy>();
+              item && item->codeItem == ButtonItemBuy::kHeadStart)
+            TapOn(b);
+      break;
+    default:
+      return;
+  }
+  lessonIn_ = kLessonPause;
+}
+
+void Autopilot::AfterRun(PageMainGame& page) {
+  if (CloseNotice()) return;
+  // The revive offer: bought at full skill when the keys are there (2 to the
+  // power of the revives already bought); otherwise left to run out.
+  if (GameObject* saveMe = Modules::mesSaveMeBox.Get(); Shown(saveMe)) {
+    if (skill_ >= 1 && waited_ == kMenuLook &&
+        Modules::totalKey >= (1 << std::min(Modules::timeSaveMe, 20)))
+      TapOn(FindButton(saveMe, {"SaveMe", "Reborn", "Revive", "Buy"}));
+    return;
+  }
+  for (GameObject* result :
+       {page.containOpenBox.Get(), page.containHighScore.Get(), page.containAchievement.Get()})
+    if (Shown(result)) {
+      if (waited_ % kResultLook == kResultLook - 1)
+        TapOn(FindButton(result, {"TapArea", "Play", "Open", "Next", "Continue", "Home", "Close"}));
+      return;
+    }
+  // With nothing after the run the page goes back to the menu by itself.
+}
+
 int Autopilot::PowerUpLane(Engine& engine, Vec3 feet) {
   auto* physics = engine.GetService<PhysicsWorld>();
   if (!physics) return 2;
@@ -120,48 +297,32 @@ int Autopilot::PowerUpLane(Engine& engine, Vec3 feet) {
   return lane;
 }
 
-void Autopilot::BeforeFrame(Engine& engine) {
-  if (!input_) input_ = engine.GetService<Input>();
-  if (!input_) return;
-  if (holding_) {
-    input_->FeedKey(held_, false);
-    holding_ = false;
-    return;
-  }
-  if (skill_ <= 0 || Modules::statusGame != StatusGame::play) return;
-  GameObject* runner = Modules::mainCharacter.Get();
-  auto* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
-  if (!hero) return;
-  if (cooldown_ > 0) {
-    --cooldown_;
-    return;
-  }
-  // The tutorial's hoverboard step waits for the hoverboard.
-  if (Modules::gameGuide == "YES" && Modules::stepGuide == 4 && !Modules::useSkis) {
-    Press(InputKey::kHoverboard);
-    cooldown_ = 4;
-    return;
-  }
+bool Autopilot::Steer(Engine& engine, HeroController& heroRef) {
+  HeroController* hero = &heroRef;
+  GameObject* runner = &hero->Object();
   const Vec3 feet = runner->GetTransform().Position();
   Scan(engine, feet);
 
   const TerrainController* track = nullptr;
   for (GameObject* root : engine.Roots())
-    if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
+    if ((track = root->GetComponent<TerrainController>())) break;
   const float speed = std::max(
       1.0f, (track ? track->numEditSpeed : 24) * Modules::speedGame * Modules::speedAddMoreUse);
   // A less able bot sees the barrier later.
   const float late = 1 - skill_;
 
   const int lane = std::clamp(hero->numberLaneNew, -1, 1);
-  // Each barrier in the bot's lane is judged once: a less able bot now and
-  // then does not see it at all (never at skill 1).
-  if (const Collider* nearest = lanes_[lane + 1].nearest; nearest != judged_) {
-    judged_ = nearest;
-    const int notice = 85 + static_cast<int>(std::lround(15 * skill_));
-    missed_ = nearest && !engine.GetRandom().Chance(notice);
+  // A new barrier at the front of this lane: a less able bot may not notice
+  // it at all (decided once per barrier).
+  const Threat& front = lanes_[lane + 1];
+  if (front.any && (front.nearZ > lastNearZ_ + 2 || lane != lastLane_)) {
+    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
+    const float draw = static_cast<float>(rng_ >> 40) / static_cast<float>(1u << 24);
+    missing_ = draw < (1 - skill_) * kMissShare;
   }
-  if (missed_) return;
+  lastNearZ_ = front.any ? front.nearZ : 1e9f;
+  lastLane_ = lane;
+  if (missing_ && front.any) return false;
   // Step aside early, as soon as a lane ahead is clearer than this one.
   if (hero->doneMoveLeftRight && hero->doneBackHero &&
       lanes_[lane + 1].clearZ < kLookAhead * (0.4f + 0.6f * skill_)) {
@@ -169,7 +330,7 @@ void Autopilot::BeforeFrame(Engine& engine) {
     if (next != lane) {
       Press(next < lane ? InputKey::kLeft : InputKey::kRight);
       cooldown_ = 4;
-      return;
+      return true;
     }
   }
   // A power-up box ahead in a lane next to this one, with nothing to step
@@ -181,29 +342,34 @@ void Autopilot::BeforeFrame(Engine& engine) {
       if (lanes_[next + 1].clearZ > kLookAhead && !lanes_[next + 1].any) {
         Press(next < lane ? InputKey::kLeft : InputKey::kRight);
         cooldown_ = 4;
-        return;
+        return true;
       }
     }
   }
   const Threat& t = lanes_[lane + 1];
-  if (!t.any) return;
-  const float front = 0.4f;  // the runner box's front face
-  const float seconds = (t.nearZ - front) / speed;
+  if (!t.any) return false;
+  const float face = 0.4f;  // the runner box's front face
+  const float seconds = (t.nearZ - face) / speed;
   const AutopilotAction action = ActionFor(t.bottom, t.top, t.slowsOnly, t.ramp);
   switch (action) {
     case AutopilotAction::kJump:
-      if (seconds < kJumpLead && t.farZ > -0.5f && hero->doneJumpHero && !hero->checkFalling)
+      if (seconds < kJumpLead && t.farZ > -0.5f && hero->doneJumpHero && !hero->checkFalling) {
         Press(InputKey::kUp);
+        return true;
+      }
       break;
     case AutopilotAction::kRoll:
-      if (seconds < kRollLead * (1 + late) && seconds > -0.2f && !hero->isDown)
+      if (seconds < kRollLead * (1 + late) && seconds > -0.2f && !hero->isDown) {
         Press(InputKey::kDown);
+        return true;
+      }
       break;
     case AutopilotAction::kDodge:
       break;
     case AutopilotAction::kNone:
       break;
   }
+  return false;
 }
 
 }  // namespace md

@@ -1,13 +1,19 @@
-// The built-in bot (--autoplay): each frame it looks at the road ahead of the
-// runner and presses the keys a player would, through the input layer's
-// headless feed, so the run goes through the same path as a person's.
+// The built-in bot (--autoplay): each frame it looks at the screen's state and
+// the road ahead of the runner and presses what a player would, through the
+// input layer's headless feed (taps for buttons and double taps, keys for
+// moves), so everything goes through the same path as a person's.
 //
-// The plan is simple: in its own lane it jumps what is low, rolls under what
-// is high and steps aside from what is tall, toward a lane clear for longer.
-// Skill 0 does nothing; lower skills notice barriers later and now and then
-// not at all.
+// Around a run it taps play on the menu, takes the tutorial's lessons in
+// order, revives when it can pay at full skill (and lets the offer run out
+// otherwise), and after a run presses the play button of the page that
+// follows it (with none, the main page goes back to the menu by itself).
+//
+// On the road it jumps what is low, rolls under what is high and steps aside
+// from what is tall, toward a lane clear for longer. Skill 0 does not steer;
+// lower skills notice barriers later and now and then not at all.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -17,7 +23,9 @@ namespace md {
 
 class Collider;
 class Engine;
+class GameObject;
 class HeroController;
+class PageMainGame;
 
 // What the bot decides about one barrier in its lane, from the barrier's
 // height span relative to the runner's feet.
@@ -26,13 +34,17 @@ AutopilotAction ActionFor(float bottomAboveFeet, float topAboveFeet, bool slowsO
 
 class Autopilot {
  public:
-  // Skill from 0 (idle) to 1.
-  explicit Autopilot(float skill) : skill_(skill) {}
+  // Skill from 0 (no steering) to 1.
+  explicit Autopilot(float skill)
+      : skill_(skill), rng_(0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(skill * 1000)) {}
 
   // Feeds this frame's presses; call before the engine runs the frame.
   void BeforeFrame(Engine& engine);
 
   int Presses() const { return presses_; }
+
+  // The finger the bot taps with (the mouse is finger 0).
+  static constexpr int kFinger = 7;
 
  private:
   struct Threat {
@@ -46,21 +58,41 @@ class Autopilot {
   };
   void Scan(Engine& engine, Vec3 feet);
   void Press(InputKey key);
+  // A tap at `pixels` (pressed this frame, lifted the next).
+  void Tap(Vec2 pixels);
+  // A tap on the middle of a UI object; false when it has not been laid out.
+  bool TapOn(const GameObject* object);
   int ChooseLane(int lane) const;
   // The lane of the nearest power-up box ahead, or 2 when there is none.
   int PowerUpLane(Engine& engine, Vec3 feet);
+  void Menu(PageMainGame& page);
+  bool Steer(Engine& engine, HeroController& hero);
+  void Tutorial(PageMainGame& page, HeroController& hero);
+  void AfterRun(PageMainGame& page);
+  // Reads and closes the first-run bonus notice; true while it shows.
+  bool CloseNotice();
 
   float skill_;
   std::vector<Collider*> found_;
   Threat lanes_[3];
   bool holding_ = false;
   InputKey held_ = InputKey::kLeft;
+  bool touching_ = false;
+  Vec2 touchAt_;
   Input* input_ = nullptr;
   int presses_ = 0;
-  int cooldown_ = 0;  // frames before the next decision
-  // The barrier last looked at in the bot's lane, and whether it was missed.
-  const Collider* judged_ = nullptr;
-  bool missed_ = false;
+  int cooldown_ = 0;     // frames before the next decision
+  int waited_ = 0;       // frames spent in the current screen state
+  int lessonIn_ = 0;     // frames before the next tutorial lesson
+  int secondTapIn_ = 0;  // frames until the second tap of a double tap (0: none)
+  int lastStatus_ = -1;
+  // Which barrier is at the front of the lane, and whether this bot has
+  // failed to notice it; its own random source keeps the game's draws as
+  // they would be without it.
+  uint64_t rng_;
+  float lastNearZ_ = 1e9f;
+  int lastLane_ = 0;
+  bool missing_ = false;
 };
 
 }  // namespace md

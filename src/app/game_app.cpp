@@ -34,12 +34,14 @@
 #include "state/mission_counters.h"
 #include "collection/mystery_box_prizes.h"
 #include "state/chaser_control.h"
+#include "state/main_page_control.h"
 #include "state/modules.h"
 #include "state/modules_save.h"
 #include "state/save_load_data.h"
 #include "world/terrain_controller.h"
 #include "world/world_counters.h"
 #include "world/enemy_controller.h"
+#include "flow/page_main_game.h"
 
 #ifndef MD_ASSET_DIR
 #define MD_ASSET_DIR "assets"
@@ -188,8 +190,10 @@ bool GameApp::StartUp(std::string* error) {
   pageScenario_ = IsPageScenario(options_.scenario);
   if (options_.scenario.rfind("powerup:", 0) == 0) {
     powerUpScenario_ = options_.scenario.substr(8);
-    // The tutorial hides the road's pick-ups and holds the hoverboard back.
+    // The tutorial hides the road's pick-ups and holds the hoverboard back;
+    // the situation is a run's, so the main page goes straight into it.
     Modules::gameGuide = "NO";
+    Modules::autoTapPlay = true;
   }
   trackStart_ = CurrentTrackPoint();
   trackCodesStart_ = Modules::listCodeTerrain;
@@ -254,10 +258,13 @@ void GameApp::Loop() {
     if (autopilot_) autopilot_->BeforeFrame(*engine_);
     engine_->RunFrame(NextFrameTicks());
     ++frame;
+    WatchMainPage();
+    // Without drawing the UI is still laid out, so presses find their
+    // buttons as they would on screen.
+    if (!window && services_.ui) services_.ui->BuildFrame(*engine_);
     if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
     if (pageScenario_ && OpenPageScenario(*engine_, options_.scenario)) pageScenario_ = false;
     if (!powerUpScenario_.empty() && ApplyPowerUpScenario()) powerUpScenario_.clear();
-    StartNextRunIfEnded();
     if (window) {
       engine_->Render();
       ++renderedFrames_;
@@ -303,11 +310,14 @@ bool GameApp::ApplyTrackScenario(std::string* error) {
   Modules::pointRunTerrain = 0;
   Modules::listCodeTerrain.clear();
   Modules::gameGuide = "NO";
+  // The situation is a run's: the main page goes straight into it.
+  Modules::autoTapPlay = true;
   return true;
 }
 
-// Once the game scene's track has laid its first road.
+// Once the run the scenario started is in play on its first road.
 bool GameApp::StartBonusScenario() {
+  if (Modules::statusGame != StatusGame::play) return false;
   for (GameObject* root : engine_->Roots())
     if (auto* track = root->GetComponentInChildren<TerrainController>(false);
         track && !track->listShowTerrain.empty()) {
@@ -328,25 +338,35 @@ void GameApp::ReportTrack(RunReport& r) const {
   if (saved) r.trackSaved = now;
   r.trackCodes = Modules::listCodeTerrain;
   r.runs = endedRuns_;
-  ReportRun run;
-  if (CaptureRun(run)) r.runs.push_back(run);
-}
-
-bool GameApp::CaptureRun(ReportRun& run) const {
+  // With the main page, a run is going from its play until the next reset;
+  // a scene without the page runs the road it lays.
+  const PageMainGame* page = mainPage_.Get();
+  const bool going = page ? page->runOpen : true;
+  if (!going) return;
   const TerrainController* track = nullptr;
   for (GameObject* root : engine_->Roots())
     if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
-  if (!track || track->listShowTerrain.empty()) return false;
+  if (!track || track->listShowTerrain.empty()) return;
+  r.runs.push_back(CurrentRun());
+}
+
+ReportRun GameApp::CurrentRun() const {
+  const TerrainController* track = nullptr;
+  for (GameObject* root : engine_->Roots())
+    if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
+  ReportRun run;
   run.revives = Modules::timeSaveMe;
   run.score = Modules::scorePlayer;
   run.coins = Modules::coinPlayer;
-  run.distance = track->distanceRun;
-  run.counters["segmentsLaid"] = track->segmentsLaid;
-  run.counters["fellThroughRoad"] = track->fellThroughRoad;
+  if (track) {
+    run.distance = track->distanceRun;
+    run.counters["segmentsLaid"] = track->segmentsLaid;
+    run.counters["fellThroughRoad"] = track->fellThroughRoad;
+    run.topSpeedGame = track->topSpeedGame;
+  }
   run.counters["barriersArmed"] = WorldCounters::barriersArmed;
   run.counters["hornsSounded"] = WorldCounters::hornsSounded;
   run.counters["pickupKindsShown"] = WorldCounters::PickupKindsShown();
-  run.topSpeedGame = track->topSpeedGame;
   if (GameObject* runner = Modules::mainCharacter.Get())
     if (const auto* hero = runner->GetComponent<HeroController>()) {
       const HeroCounters& c = hero->counters;
@@ -365,34 +385,21 @@ bool GameApp::CaptureRun(ReportRun& run) const {
       run.counters["chaserNear"] = enemy->counters.chaserNear;
       run.counters["chaserCaught"] = enemy->counters.chaserCaught;
     }
-  return true;
+  return run;
 }
 
-void GameApp::StartNextRunIfEnded() {
-  if (Modules::statusGame != StatusGame::over || !Modules::showScorePlay) return;
-  if (Modules::containHighScore.Get() || Modules::containOpenBox.Get() || Modules::containAchievement.Get())
-    return;
-  TerrainController* track = nullptr;
-  for (GameObject* root : engine_->Roots())
-    if ((track = root->GetComponentInChildren<TerrainController>(false))) break;
-  GameObject* runner = Modules::mainCharacter.Get();
-  auto* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
-  if (!track || !hero) return;
-  ReportRun run;
-  if (CaptureRun(run)) endedRuns_.push_back(run);
-  // What the main page's reset and its play do, in their order.
-  hero->ResetItemUse();
-  Modules::ResetGame();
-  track->ResetTerrain();
-  Modules::statusGame = StatusGame::play;
-  hero->counters = HeroCounters{};
-  // A crash can leave the runner off the road (a fall, a slide aside); the
-  // new run starts where the track's saved ground is.
-  runner->GetTransform().SetPosition({0, Modules::pointHeroTerrain + 0.05f, 0});
-  if (auto* body = runner->GetComponent<PhysicsBody>()) body->SetVelocity({});
-  hero->ReStart();
-  if (GameObject* chaser = Modules::createEnemyLeft.Get())
-    if (auto* control = chaser->GetComponent<ChaserControl>()) control->ReStart(true);
+void GameApp::WatchMainPage() {
+  if (mainPage_.Get()) return;
+  if (auto* page = dynamic_cast<PageMainGame*>(FindMainPage())) {
+      mainPage_ = ComponentRef<PageMainGame>(page);
+      page->beforeRunReset = [this] {
+        ReportRun run = CurrentRun();
+        // A run still under way when the page went back to the menu was left
+        // for home (the pause dialog's home button).
+        if (run.endReason == "running") run.endReason = "home";
+        endedRuns_.push_back(std::move(run));
+      };
+  }
 }
 
 bool GameApp::ApplyPowerUpScenario() {

@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/run_report.h"
+#include "flow/page_main_game.h"
 #include "world/track_content.h"
 
 namespace md {
@@ -38,11 +39,10 @@ class GameApp {
   bool ApplyTrackScenario(std::string* error);
   bool StartBonusScenario();
   void ReportTrack(RunReport& r) const;
-  // The run in progress as the report tells it (score, coins, counters).
-  bool CaptureRun(ReportRun& run) const;
-  // Until the main page exists, a run that has ended (banked, with no result
-  // page to show) is recorded and the next one starts at once.
-  void StartNextRunIfEnded();
+  // The run the runner and the track hold now, as the report gives it.
+  ReportRun CurrentRun() const;
+  // Finds the main page once it exists and has it tell each run's end.
+  void WatchMainPage();
   // --scenario powerup:NAME: puts the power-up in force once the run plays.
   bool ApplyPowerUpScenario();
 
@@ -74,7 +74,10 @@ class GameApp {
   bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
   bool pageScenario_ = false;   // --scenario page:NAME waits for the game scene's pages
   std::string powerUpScenario_;  // --scenario powerup:NAME, until it is applied
+  // Runs that the main page has reset away, in order; the one still going
+  // at exit is added when the report is built.
   std::vector<ReportRun> endedRuns_;
+  ComponentRef<PageMainGame> mainPage_;
 };
 
 }  // namespace md

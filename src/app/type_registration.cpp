@@ -21,6 +21,8 @@
 #include "flow/recorder.h"
 #include "flow/run_dialogs.h"
 #include "flow/record_hud_panel.h"
+#include "flow/page_main_game.h"
+#include "store/button_item_buy.h"
 #include "state/load_data_game.h"
 #include "state/item_add_hero.h"
 #include "store/store_types.h"
@@ -47,6 +49,8 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<CallNotifications>();
   types.Register<Recorder>();
   types.Register<MessageRate>();
+  types.Register<PageMainGame>();
+  types.Register<ButtonItemBuy>();
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();
   RegisterOnlineTypes(types);

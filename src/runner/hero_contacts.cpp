@@ -1,6 +1,7 @@
 // What the runner's contacts mean: landing, stumble back to the old lane, crash,
 // the hoverboard taking a hit, and the save-me dialog the crash schedules.
 #include "runner/hero_controller.h"
+#include "platform/ui/ui_button.h"
 
 #include <cmath>
 
@@ -353,6 +354,9 @@ void HeroController::ShowBoxSaveMe() {
   }
   box->SetActive(true);
   if (auto* a = box->GetComponent<Animator>()) a->SetTrigger("TriOpen");
+  // The dialog (a page above the runner) starts its countdown and price when
+  // told by name.
+  InvokeUiCall({box->Ref(), "StartShowMessage"});
 }
 
 void HeroController::SetBackObjectFollow() {

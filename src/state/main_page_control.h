@@ -14,6 +14,11 @@ class MainPageControl {
   virtual ~MainPageControl() = default;
   virtual void ResetGame() = 0;
   virtual void CheckTapNow() = 0;
+  // The mission and challenge panels shown at the start of play, or when the
+  // tutorial ends.
+  virtual void ShowMissionsChallenge() {}
+  // Re-reads Modules::valueSensitivity into the swipe thresholds.
+  virtual void UpdateSwipeSensitivity() {}
 };
 
 // The main page under Modules::containMainGame (or null before it exists).

@@ -373,8 +373,6 @@ struct Modules {
   // (min, max) seconds a timed power-up of `codeItem` lasts at its upgrade level.
   static RangeF GetTimeItemUse(TypeItems codeItem);
   static void SetAllowHoverbike(bool valueSet);
-  // Applies valueSensitivity to the main page's swipe thresholds.
-  static void UpdateValueSensitivity();
   static void UpdateIndexRunTerrain();
   static void CheckShowAds();
   static void ShowBonusFirst();
@@ -414,6 +412,9 @@ struct Modules {
   static void SetPanelShowItem(TypeItems codeItem, const SpriteRef& icon);
   static void ShowMessageBonusRoad(int typeMessage);
   static void ShowMessageWinLose(int typeMessage, std::string_view textTitle, int valueBonus);
+  // The swipe thresholds of the main page follow the sensitivity setting
+  // (state/main_page_control.h; the page does the arithmetic).
+  static void UpdateValueSensitivity();
   // Sets the two address settings and makes every script's address from them
   // (empty settings leave every address empty: requests then fail at once).
   static void SetServerAddresses(std::string_view scoreServer, std::string_view linkServer);

@@ -340,6 +340,5 @@ void Modules::BonusMissionsChallenge(TypeItems codeItem) {
     BonusMissionsChallenge(indexBonusChallenge, "", totalBonusChallenge, {});
 }
 
-void Modules::UpdateValueSensitivity() {}
 
 }  // namespace md

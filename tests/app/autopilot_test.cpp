@@ -31,7 +31,7 @@ TEST(Autopilot, WhatItDoesAboutABarrierInItsLane) {
     EXPECT_EQ(ActionFor(c.bottom, c.top, c.slowsOnly, c.ramp), c.expected) << c.what;
 }
 
-TEST_F(GameRun, TheBotRunsAMinuteOfRoadAndDoingNothingCrashes) {
+TEST_F(GameRun, TheBotRunsAMinuteOfRoadAndNotSteeringCrashesRunAfterRun) {
   struct Case {
     const char* skill;
     bool crashes;
@@ -44,13 +44,18 @@ TEST_F(GameRun, TheBotRunsAMinuteOfRoadAndDoingNothingCrashes) {
               0)
         << Output();
     std::ifstream in(report);
-    const auto run = nlohmann::json::parse(in)["runs"][0];
+    const auto runs = nlohmann::json::parse(in)["runs"];
+    const auto run = runs[0];
     const auto& counters = run["counters"];
     EXPECT_EQ(counters["fellThroughRoad"], 0) << c.skill;
     if (c.crashes) {
       EXPECT_EQ(run["endReason"], "crash");
       EXPECT_NE(run["crash"], "none");
-      EXPECT_EQ(counters["laneChanges"], 0) << "skill 0 does nothing";
+      EXPECT_EQ(counters["laneChanges"], 0) << "skill 0 does not steer";
+      // It still presses play, and with no page after a run it goes back to
+      // the menu for the next one: every run but the last has ended.
+      ASSERT_GE(runs.size(), 2u);
+      for (size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i]["endReason"], "crash") << i;
     } else {
       EXPECT_EQ(run["endReason"], "running");
       EXPECT_GT(counters["laneChanges"].get<int>(), 0);

@@ -1,6 +1,6 @@
 // The game program with the power-ups and the rules of a run: every
 // `--scenario powerup:NAME` puts its power-up in force, and a run that ends
-// with no result page to show is banked once and followed by the next.
+// is banked once and followed by the next.
 #include <nlohmann/json.hpp>
 
 #include "tests/app/game_run_fixture.h"
@@ -14,10 +14,11 @@ nlohmann::json ReadReport(const std::filesystem::path& path) {
 }
 
 TEST_F(GameRun, EveryPowerUpScenarioStartsItsPowerUp) {
+  // Ten seconds: the loading screen, the menu and the walk-in come first.
   for (const char* name : {"Skis", "Power", "Magnet", "Rocket", "Cable", "Jumper", "XPoint"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path report = dir / (std::string(name) + ".json");
-    ASSERT_EQ(Run(std::string("--headless --no-render --autoplay --seed 1 --frames 300 --scenario powerup:") +
+    ASSERT_EQ(Run(std::string("--headless --no-render --autoplay --seed 1 --frames 600 --scenario powerup:") +
                   name + " --data-dir " + (dir / name).string() + " --report " + report.string()),
               0)
         << Output();
@@ -30,9 +31,11 @@ TEST_F(GameRun, EveryPowerUpScenarioStartsItsPowerUp) {
 }
 
 TEST_F(GameRun, AnEndedRunIsBankedOnceAndTheNextBegins) {
-  // Nobody steers: the runner crashes into the first barrier of its lane.
+  // A bot that never steers: the runner crashes into the first barrier of
+  // its lane, lets the revive offer run out and presses play on the page
+  // after the run.
   const std::filesystem::path report = dir / "r.json";
-  ASSERT_EQ(Run("--headless --no-render --seed 3 --frames 1500 --scenario track:0 --data-dir " + DataDir() +
+  ASSERT_EQ(Run("--headless --no-render --autoplay --autoplay-skill 0 --seed 3 --frames 1500 --scenario track:0 --data-dir " + DataDir() +
                 " --report " + report.string()),
             0)
       << Output();

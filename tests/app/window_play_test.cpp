@@ -87,10 +87,10 @@ TEST_F(WindowPlay, KeysAndClicksReachTheGameThroughARealWindow) {
   xvfbPid.erase(xvfbPid.find_last_not_of(" \n") + 1);
   display = ":" + ReadFile(number).substr(0, ReadFile(number).find('\n'));
 
-  // The game in its window, for ten seconds of frames once it runs, its exit
+  // The game in its window, for twenty seconds of frames once it runs, its exit
   // code kept.
   const fs::path report = dir / "r.json", rc = dir / "game.rc";
-  Sh("( " + std::string(MD_GAME_BINARY) + WithServers(" --frames 600 --seed 5") + " --data-dir " +
+  Sh("( " + std::string(MD_GAME_BINARY) + WithServers(" --frames 1200 --seed 5") + " --data-dir " +
      DataDir() + " --report " + report.string() + " > " + (dir / "out.txt").string() +
      " 2>&1; echo $? > " + rc.string() + " ) &");
 
@@ -104,9 +104,9 @@ TEST_F(WindowPlay, KeysAndClicksReachTheGameThroughARealWindow) {
   // window is black while the assets load): the window's area is not one flat
   // colour, and the sky's blue is in it.
   const fs::path shot = dir / "screen.ppm";
-  int skyBlue = 0, distinct = 0;
+  int skyBlue = 0, distinct = 0, playBadge = 0;
   auto takeScreen = [&] {
-    skyBlue = distinct = 0;
+    skyBlue = distinct = playBadge = 0;
     if (Sh("import -window root -depth 8 ppm:" + shot.string() + " 2> /dev/null") != 0)
       return false;
     const Picture pic = ReadPpm(shot);
@@ -117,25 +117,35 @@ TEST_F(WindowPlay, KeysAndClicksReachTheGameThroughARealWindow) {
         const auto* p = reinterpret_cast<const unsigned char*>(
             pic.rgb.data() + (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 3);
         if (p[2] > 180 && p[2] > p[0] + 30) ++skyBlue;
+        if (p[0] > 230 && p[1] > 150 && p[1] < 205 && p[2] < 60) ++playBadge;
         if (p[0] != last[0] || p[1] != last[1] || p[2] != last[2]) ++distinct;
         std::copy(p, p + 3, last);
       }
     return skyBlue > 100 && distinct > 500;
   };
   EXPECT_TRUE(WaitFor(takeScreen, 40)) << "sky samples " << skyBlue << ", changes " << distinct;
+  // The menu is up once its play badge shows.
+  EXPECT_TRUE(WaitFor([&] { return takeScreen() && playBadge > 50; }, 40)) << "badge samples " << playBadge;
 
   ASSERT_EQ(Sh("xdotool windowfocus --sync " + id), 0);
+  // In the menu Up (like a tap) starts a run; the keys after it fall in the
+  // play transition and change nothing.
   ASSERT_EQ(Sh("xdotool key --delay 120 Left Right Up Down a d space"), 0);
   ASSERT_EQ(Sh("xdotool mousemove --window " + id + " 270 600 click 1 sleep 0.3 click 1"), 0);
+  // Once the runner has walked to its place, Left steers it a lane (the
+  // tutorial's first lesson; further Lefts at the edge are refused).
+  ASSERT_EQ(Sh("xdotool key --delay 250 Left Left Left Left Left Left Left Left Left Left Left Left"), 0);
 
   ASSERT_TRUE(WaitFor([&] { return fs::exists(rc) && !ReadFile(rc).empty(); }, 90)) << Output();
   EXPECT_EQ(ReadFile(rc), "0\n") << Output();
 
   const nlohmann::json r = nlohmann::json::parse(ReadFile(report), nullptr, false);
   ASSERT_TRUE(r.is_object()) << Output();
-  EXPECT_EQ(r["frames"], 600);
-  EXPECT_EQ(r["input"]["keyPresses"], 7) << r.dump();
+  EXPECT_EQ(r["frames"], 1200);
+  EXPECT_EQ(r["input"]["keyPresses"], 19) << r.dump();
   EXPECT_EQ(r["input"]["touchesBegan"], 2) << r.dump();
+  ASSERT_FALSE(r["runs"].empty()) << "a run began from the menu";
+  EXPECT_GE(r["runs"][0]["counters"]["laneChanges"].get<int>(), 1) << r["runs"].dump();
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ struct AuthoredTrack {
           if (c["type"] == type) {
             // The scene's looks are other objects of the scene, not lifted here.
             c.erase("listSceneLooks");
+            // Nor is its main page, which starts the runs: the track does.
+            if (type == "TerrainController") c["startRunOnStart"] = true;
             kept["components"].push_back(c);
           }
         return kept;
