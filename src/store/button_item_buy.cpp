@@ -1,5 +1,7 @@
 #include "store/button_item_buy.h"
 
+#include "runner/hero_controller.h"
+
 #include "localisation/all_languages.h"
 #include "localisation/lang_text.h"
 #include "platform/engine/engine.h"
@@ -13,10 +15,10 @@
 namespace md {
 
 void ButtonItemBuy::UseBoughtItem(GameObject* runner, TypeItems kind) {
-  // The runner's item rules (RunFunctionItem with useBuy) take the bought
-  // item; until they answer, spending it only costs the stock.
-  (void)runner;
-  (void)kind;
+  // The runner's item rules take a bought item as they take a picked-up one,
+  // from the lane it runs in (a head start is a hoverbike flight).
+  auto* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+  if (hero) hero->RunFunctionItem(kind, runner->GetTransform().Position().x, true);
 }
 
 void ButtonItemBuy::ClickButton() {
