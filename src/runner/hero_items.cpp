@@ -224,15 +224,13 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     case TypeItems::missions:
       ++Modules::runItemMissions;
       if (Modules::runItemMissions == Modules::totalItemMissions) {
-        Modules::newMissions = false;
-        Modules::dataMissionsOld = Modules::dataMissionsUse;
-        Modules::SaveDataMissionsOld();
-        Modules::dataMissionsUse.clear();
-        Modules::SaveDataMissions();
-        if (GameObject* panel = Modules::panelMissions.Get()) panel->SetActive(false);
+        // The record becomes today's completed one (saved, panel hidden,
+        // counted), then the reward is paid.
+        Modules::CompleteMissions();
         Modules::BonusMissionsChallenge(Modules::indexBonusMissions, "", Modules::totalBonusMissions,
                                         {});
       } else if (!Modules::dataMissionsUse.empty()) {
+        Modules::UpdateValueMissions();
         if (GameObject* panel = Modules::panelMissions.Get()) panel->SetActive(true);
       }
       break;
@@ -242,15 +240,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       if (!LetterCounts(indexChallenge, collected, required)) break;
       Modules::listTextColect.push_back(valueChallenge);
       if (static_cast<int>(Modules::listTextColect.size()) == required) {
-        Modules::newChallenge = false;
-        Modules::dataChallengeOld = Modules::dataChallengeUse;
-        Modules::SaveDataChallengeOld();
-        Modules::dataChallengeUse.clear();
-        Modules::SaveDataChallenge();
-        if (GameObject* panel = Modules::panelChallenge.Get()) panel->SetActive(false);
+        Modules::CompleteChallenge();
         Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "",
                                         Modules::totalBonusChallenge, {});
       } else if (!Modules::dataChallengeUse.empty()) {
+        Modules::UpdateValueChallenge();
         if (GameObject* panel = Modules::panelChallenge.Get()) panel->SetActive(true);
         CallLater("AudoHideChallenge", 2);
       }
