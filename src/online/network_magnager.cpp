@@ -69,6 +69,7 @@ void NetworkMagnager::Describe(TypeBuilder<NetworkMagnager>& t) {
       .Field("cameraRender", &NetworkMagnager::cameraRender)
       .Field("messageNetworkBox", &NetworkMagnager::messageNetworkBox)
       .Field("messageRoomBox", &NetworkMagnager::messageRoomBox)
+      .Field("panelView", &NetworkMagnager::panelView)
       .Operation("SyncAvatar", &NetworkMagnager::SyncAvatar)
       .Operation("KickPlayer", &NetworkMagnager::KickPlayer)
       .Operation("StartGame", &NetworkMagnager::StartGame)
@@ -154,6 +155,7 @@ MessageFindOpponent* NetworkMagnager::FindOpponentDialog() {
 
 RunEffectViewEnemy* NetworkMagnager::ResultPanel() {
   if (auto* panel = ComponentOn<RunEffectViewEnemy>(Modules::panelViewEnemy)) return panel;
+  if (auto* panel = ComponentOn<RunEffectViewEnemy>(panelView)) return panel;
   if (auto* panel = ComponentOn<RunEffectViewEnemy>(fallbackPanel_)) return panel;
   // Without an authored panel the result is still counted, saved and shown.
   GameObject* panel = GetEngine().CreateObject("panelViewEnemy", &Object());
@@ -385,6 +387,7 @@ SendViewEnemyNew* NetworkMagnager::MakeStreamer(const ObjectRef& source, std::st
   else
     object = GetEngine().CreateObject("", &Object());
   object->SetName(std::string(name) + "(Clone)");
+  object->SetActive(true);  // the templates wait inactive under the manager
   auto* streamer = object->GetComponent<SendViewEnemyNew>();
   if (!streamer) streamer = object->AddComponent<SendViewEnemyNew>();
   streamer->viewId = viewId;

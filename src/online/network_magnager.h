@@ -55,6 +55,17 @@ class NetworkMagnager : public Component, public RaceSession {
   ObjectRef messageNetworkBox;  // the lobby, told when a create is refused
   ObjectRef messageRoomBox;     // the room dialog, refreshed when the names change
   ObjectRef syncWrite, syncRead;
+  // The opponent panel this manager brings, used when the HUD has none of
+  // its own (Modules::panelViewEnemy).
+  ObjectRef panelView;
+
+  NetworkMagnager() = default;
+  // A copy of the authored manager takes its fields; its conversation starts fresh.
+  NetworkMagnager(const NetworkMagnager& o)
+      : Component(o), messageFindBox(o.messageFindBox), tranSyncServer(o.tranSyncServer),
+        tranSyncClient(o.tranSyncClient), imageShowLive(o.imageShowLive),
+        cameraRender(o.cameraRender), messageNetworkBox(o.messageNetworkBox),
+        messageRoomBox(o.messageRoomBox), panelView(o.panelView) {}
 
   static void Describe(TypeBuilder<NetworkMagnager>& t);
 

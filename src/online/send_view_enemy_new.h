@@ -37,6 +37,12 @@ class SendViewEnemyNew : public Component {
   int maxPing = 500;
   uint32_t viewId = 0;  // the network copy this object stands for (set when made)
 
+  SendViewEnemyNew() = default;
+  // A copy takes the authored fields; its pictures and codec are its own.
+  SendViewEnemyNew(const SendViewEnemyNew& o)
+      : Component(o), myRender(o.myRender), myImage(o.myImage), widthImage(o.widthImage),
+        heighImage(o.heighImage), isWriting(o.isWriting), maxPing(o.maxPing) {}
+
   static void Describe(TypeBuilder<SendViewEnemyNew>& t);
 
   void CallStart();
