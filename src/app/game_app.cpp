@@ -250,7 +250,8 @@ void GameApp::Loop() {
       engine_->Render();
       ++renderedFrames_;
       if (services_.ui) uiDrawCallsTotal_ += services_.ui->LastDrawCalls();
-      bool last = options_.frames && frame == *options_.frames;
+      // A race bot that is done ends the run on this frame, so it is the last drawn.
+      bool last = (options_.frames && frame == *options_.frames) || (raceBot_ && raceBot_->Finished());
       if (last && !options_.screenshotPath.empty()) {
         std::string shotError = "no renderer to read the frame from";
         if (!services_.render || !services_.render->SaveScreenshotPng(options_.screenshotPath, &shotError)) {
