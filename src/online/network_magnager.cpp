@@ -92,7 +92,14 @@ void NetworkMagnager::Update() {
   client_->Poll();
   while (client_->NextEvent(event_)) Handle(event_);
   if (auto* write = ComponentOn<SendViewEnemyNew>(syncWrite)) write->Serialize(*client_);
-  if (auto* read = ComponentOn<SendViewEnemyNew>(syncRead)) read->Serialize(*client_);
+  if (auto* read = ComponentOn<SendViewEnemyNew>(syncRead)) {
+    read->Serialize(*client_);
+    // The waiting indicator goes once the opponent's first picture is in.
+    if (read->PicturesShown() > 0)
+      if (RunEffectViewEnemy* panel = ComponentOn<RunEffectViewEnemy>(Modules::panelViewEnemy.Get() ? Modules::panelViewEnemy : panelView))
+        if (GameObject* loading = panel->imageLoading.Get(); loading && loading->ActiveSelf())
+          loading->SetActive(false);
+  }
   // The run's end reaches the race from the shared record as well as from the
   // runner's call, so a race never outlives the run it was about.
   if (racing_ && result_ == 0) {

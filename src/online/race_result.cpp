@@ -67,6 +67,7 @@ void RunEffectViewEnemy::Describe(TypeBuilder<RunEffectViewEnemy>& t) {
 }
 
 void RunEffectViewEnemy::ResetView() {
+  CancelCall("HideEffect");  // a banner of the last race that is still standing
   if (UiPicture* avatar = avatarEnemy.Get())
     avatar->SetSprite(Modules::fbEnemyAvatar ? Modules::fbEnemyAvatar : Modules::iconAvatarNull);
   Triggers(Object(), "TriClose", "TriWin", "TriLose");
@@ -113,8 +114,9 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
     }
   }
   if (audioEffect) Modules::PlayAudioClipFree(audioEffect, false);
-  // Without a banner animation there is no end event to wait for.
-  if (!Object().GetComponent<Animator>()) HideEffect();
+  // Without a banner animation there is no end event: the banner stands for
+  // as long as the animation would.
+  if (!Object().GetComponent<Animator>()) CallLater("HideEffect", kBannerSeconds);
 }
 
 void RunEffectViewEnemy::OnAnimationEvent(std::string_view name) {

@@ -43,10 +43,13 @@ class RunEffectViewEnemy : public Component {
   ObjectRef imageLoading;
   ObjectRef modelResultOnline;  // the pose shown behind the result (runtime)
 
-  bool statusRun = false;
+  bool statusRun = false;  // run: the race's result has been shown
   bool mesWin = true;
   std::string stringTitle;
   int bonusCoins = 0;
+
+  // How long a banner without an animation stands before the result shows.
+  static constexpr float kBannerSeconds = 1.5f;
 
   static void Describe(TypeBuilder<RunEffectViewEnemy>& t);
 

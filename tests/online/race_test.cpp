@@ -182,7 +182,8 @@ TEST_P(RaceEnd, OneResultEachAndCountersOnce) {
       manager->RunnerCrashed();
       break;
   }
-  Run(c.end == End::kOtherVanished ? 10 : 1);
+  // The banner stands for a moment before the result shows.
+  Run(c.end == End::kOtherVanished ? 10 : 2);
   EXPECT_EQ(Modules::winNow, c.won);
   EXPECT_EQ(Modules::loseNow, c.lost);
   EXPECT_EQ(Modules::failNow, c.failed);
@@ -248,6 +249,7 @@ TEST_F(RaceFixture, AWinsBonusAndTheRunsCoinsAreSavedWhenTheResultShows) {
     manager->RaceRunStarted();
     manager->ResultPanel()->StartView(true);
     EXPECT_EQ(Modules::totalWin, r.totalWinAfter);
+    Run(RunEffectViewEnemy::kBannerSeconds + 0.1);  // the result shows
     EXPECT_EQ(Modules::winNow, 1) << "the 101st win still counts as a win";
     // As a new launch reads the file: nothing was left for OKAY.
     const int bonusWin = Modules::bonusWin;
