@@ -19,6 +19,8 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
   r.totalsLoaded = ReportTotals{1, 2, 3, 4, 5, 6.5f};
   r.totalsFinal = ReportTotals{};
   r.trackLoaded = ReportTrackPoint{1, 2, 3.5f, 4};
+  r.raceMode = "joined";
+  r.race = ReportRace{1, 1, 0, 0, 0, 120, 118, 12.5};
   ReportRun run;
   run.counters["jumps"] = 3;
   run.crashes["front"] = 1;
@@ -38,6 +40,11 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
   EXPECT_EQ(j["totals"]["loaded"]["totalScore"], 6.5);
   EXPECT_EQ(j["trackPoint"]["loaded"].size(), 4u);
   EXPECT_TRUE(j["trackPoint"]["saved"].is_null());
+  // The race's block keeps its mode beside the counters.
+  EXPECT_EQ(j["race"]["mode"], "joined");
+  EXPECT_EQ(j["race"]["won"], 1);
+  EXPECT_EQ(j["race"]["framesReceived"], 118);
+  EXPECT_EQ(j["race"]["rttMs"], 12.5);
   EXPECT_EQ(j["runs"][0]["endReason"], "running");
   EXPECT_EQ(j["runs"][0]["counters"]["jumps"], 3);
   EXPECT_EQ(j["runs"][0]["counters"]["crashes"]["front"], 1);
