@@ -18,8 +18,11 @@ namespace {
 // A pause after each result and before asking again, as a player's would be.
 constexpr double kPauseSeconds = 2;
 
-bool RunUnderWay() {
-  return Modules::statusGame == StatusGame::play || Modules::statusGame == StatusGame::start;
+// A player asks for a race from the menu or while running; not in the moment
+// between a crash and the next run.
+bool ReadyToAsk() {
+  return Modules::statusGame != StatusGame::over && Modules::statusGame != StatusGame::flyScene &&
+         Modules::statusGame != StatusGame::bonusEffect;
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ void RaceBot::BeforeFrame(Engine& engine) {
   const double now = engine.GetClock().UnscaledTime();
   switch (step_) {
     case Step::kWaitRun:
-      if (!RunUnderWay() || now < waitUntil_) return;
+      if (!ReadyToAsk() || now < waitUntil_) return;
       if (quick_) {
         manager->FindOpponentDialog()->CallStart();
       } else {

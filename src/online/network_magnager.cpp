@@ -70,6 +70,7 @@ void NetworkMagnager::Describe(TypeBuilder<NetworkMagnager>& t) {
       .Field("messageNetworkBox", &NetworkMagnager::messageNetworkBox)
       .Field("messageRoomBox", &NetworkMagnager::messageRoomBox)
       .Field("panelView", &NetworkMagnager::panelView)
+      .Field("resultBox", &NetworkMagnager::resultBox)
       .Operation("SyncAvatar", &NetworkMagnager::SyncAvatar)
       .Operation("KickPlayer", &NetworkMagnager::KickPlayer)
       .Operation("StartGame", &NetworkMagnager::StartGame)
@@ -80,6 +81,9 @@ void NetworkMagnager::Describe(TypeBuilder<NetworkMagnager>& t) {
 void NetworkMagnager::OnCreate() {
   Modules::networkManager = ObjectRef(&Object());
   client_ = GetEngine().GetService<RoomsClient>();
+  // The HUD's own panel and dialog win when it has them.
+  if (!Modules::panelViewEnemy.Get() && panelView.Get()) Modules::panelViewEnemy = panelView;
+  if (!Modules::resultOnlineBox.Get() && resultBox.Get()) Modules::resultOnlineBox = resultBox;
   if (GameObject* camera = cameraRender.Get()) camera->SetActive(false);
 }
 

@@ -58,6 +58,7 @@ class NetworkMagnager : public Component, public RaceSession {
   // The opponent panel this manager brings, used when the HUD has none of
   // its own (Modules::panelViewEnemy).
   ObjectRef panelView;
+  ObjectRef resultBox;  // likewise the result dialog (Modules::resultOnlineBox)
 
   NetworkMagnager() = default;
   // A copy of the authored manager takes its fields; its conversation starts fresh.
@@ -65,7 +66,8 @@ class NetworkMagnager : public Component, public RaceSession {
       : Component(o), messageFindBox(o.messageFindBox), tranSyncServer(o.tranSyncServer),
         tranSyncClient(o.tranSyncClient), imageShowLive(o.imageShowLive),
         cameraRender(o.cameraRender), messageNetworkBox(o.messageNetworkBox),
-        messageRoomBox(o.messageRoomBox), panelView(o.panelView) {}
+        messageRoomBox(o.messageRoomBox), panelView(o.panelView),
+        resultBox(o.resultBox) {}
 
   static void Describe(TypeBuilder<NetworkMagnager>& t);
 
