@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "online/message_find_opponent.h"
 #include "online/network_magnager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
