@@ -100,7 +100,8 @@ void NetworkMagnager::Update() {
     read->Serialize(*client_);
     // The waiting indicator goes once the opponent's first picture is in.
     if (read->PicturesShown() > 0)
-      if (RunEffectViewEnemy* panel = ComponentOn<RunEffectViewEnemy>(Modules::panelViewEnemy.Get() ? Modules::panelViewEnemy : panelView))
+      if (RunEffectViewEnemy* panel = ComponentOn<RunEffectViewEnemy>(
+              Modules::panelViewEnemy.Get() ? Modules::panelViewEnemy : panelView))
         if (GameObject* loading = panel->imageLoading.Get(); loading && loading->ActiveSelf())
           loading->SetActive(false);
   }
@@ -238,8 +239,7 @@ void NetworkMagnager::SyncAvatar() {
   const Sprite* mine = Modules::fbMyAvatar.get();
   if (mine && mine->texture && !mine->texture->Pixels().Empty()) {
     std::string error;
-    if (codec_.Encode(mine->texture->Pixels(), JpegCodec::kDefaultQuality, &avatarBytes_,
-                      &error)) {
+    if (codec_.Encode(mine->texture->Pixels(), JpegCodec::kDefaultQuality, &avatarBytes_, &error)) {
       client_->Call(net::kRaceManagerView, "SendSyncAvatar", net::CallTarget::kOthers,
                     avatarBytes_);
       return;

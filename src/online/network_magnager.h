@@ -63,10 +63,15 @@ class NetworkMagnager : public Component, public RaceSession {
   NetworkMagnager() = default;
   // A copy of the authored manager takes its fields; its conversation starts fresh.
   NetworkMagnager(const NetworkMagnager& o)
-      : Component(o), messageFindBox(o.messageFindBox), tranSyncServer(o.tranSyncServer),
-        tranSyncClient(o.tranSyncClient), imageShowLive(o.imageShowLive),
-        cameraRender(o.cameraRender), messageNetworkBox(o.messageNetworkBox),
-        messageRoomBox(o.messageRoomBox), panelView(o.panelView),
+      : Component(o),
+        messageFindBox(o.messageFindBox),
+        tranSyncServer(o.tranSyncServer),
+        tranSyncClient(o.tranSyncClient),
+        imageShowLive(o.imageShowLive),
+        cameraRender(o.cameraRender),
+        messageNetworkBox(o.messageNetworkBox),
+        messageRoomBox(o.messageRoomBox),
+        panelView(o.panelView),
         resultBox(o.resultBox) {}
 
   static void Describe(TypeBuilder<NetworkMagnager>& t);

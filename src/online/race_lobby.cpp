@@ -39,7 +39,8 @@ UiGraphic* Placeholder(UiInputField* field) {
 void SetButton(const ObjectRef& ref, bool enabled) {
   GameObject* button = ref.Get();
   if (!button) return;
-  if (auto* status = button->GetComponent<ButtonStatus>()) enabled ? status->Enable() : status->Disable();
+  if (auto* status = button->GetComponent<ButtonStatus>())
+    enabled ? status->Enable() : status->Disable();
   if (auto* b = button->GetComponent<UiButton>()) b->interactable = enabled;
 }
 

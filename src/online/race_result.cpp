@@ -140,7 +140,8 @@ void RunEffectViewEnemy::HideEffect() {
     Modules::totalCoin -= bonusCoins;
     const int before = Modules::totalCoin;
     Modules::ShowMessageWinLose(0, stringTitle, bonusCoins);
-    if (Modules::totalCoin == before) Modules::totalCoin += bonusCoins;  // a banner that pays nothing
+    if (Modules::totalCoin == before)
+      Modules::totalCoin += bonusCoins;  // a banner that pays nothing
     if (model) pose = model->modelIdelWin.Get();
   }
   // The run's coins and best score are the player's as soon as the result shows.

@@ -69,8 +69,8 @@ bool JpegSize(std::span<const uint8_t> b, int* width, int* height) {
     const size_t length = static_cast<size_t>(b[i + 2]) << 8 | b[i + 3];
     if (length < 2 || i + 2 + length > b.size()) return false;
     // The start-of-frame markers (all but DHT, JPG and DAC in C0..CF) hold the size.
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7) return false;
       *height = b[i + 5] << 8 | b[i + 6];

@@ -51,8 +51,7 @@ void SendViewEnemyNew::CaptureView() {
   // A view not drawn (no renderer, or not drawn yet) streams the blank picture.
   if (camera && camera->Target()) {
     std::string error;
-    if (!camera->Target()->ReadPixels(0, 0, widthImage, heighImage, &sendImage_, &error, 3))
-      return;
+    if (!camera->Target()->ReadPixels(0, 0, widthImage, heighImage, &sendImage_, &error, 3)) return;
   }
   std::string error;
   if (!codec_.Encode(sendImage_, JpegCodec::kDefaultQuality, &byteImage_, &error)) return;

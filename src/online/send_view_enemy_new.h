@@ -40,8 +40,13 @@ class SendViewEnemyNew : public Component {
   SendViewEnemyNew() = default;
   // A copy takes the authored fields; its pictures and codec are its own.
   SendViewEnemyNew(const SendViewEnemyNew& o)
-      : Component(o), myRender(o.myRender), myImage(o.myImage), widthImage(o.widthImage),
-        heighImage(o.heighImage), isWriting(o.isWriting), maxPing(o.maxPing) {}
+      : Component(o),
+        myRender(o.myRender),
+        myImage(o.myImage),
+        widthImage(o.widthImage),
+        heighImage(o.heighImage),
+        isWriting(o.isWriting),
+        maxPing(o.maxPing) {}
 
   static void Describe(TypeBuilder<SendViewEnemyNew>& t);
 

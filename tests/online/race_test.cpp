@@ -131,8 +131,15 @@ TEST_F(RaceFixture, LeavingTheRoomCancelsTheQuickMatchCount) {
 
 // ---- How a race ends --------------------------------------------------------------
 
-enum class End { kCrash, kLeftWorld, kConnectionLost, kOtherLeft, kOtherVanished, kBothCrash,
-                 kCrashInFirstSecond };
+enum class End {
+  kCrash,
+  kLeftWorld,
+  kConnectionLost,
+  kOtherLeft,
+  kOtherVanished,
+  kBothCrash,
+  kCrashInFirstSecond
+};
 struct EndCase {
   const char* name;
   End end;
@@ -220,9 +227,9 @@ TEST(WinBonus, PaysEachMilestoneOnceFromWhereTheSaveStands) {
     int wins, before, coins, after, milestone;
   };
   const Row rows[] = {
-      {2, 0, 0, 0, 0},       {3, 0, 1000, 1, 3},   {9, 1, 0, 1, 0},     {10, 1, 5000, 2, 10},
-      {10, 0, 6000, 2, 10},  {29, 2, 0, 2, 0},     {30, 2, 10000, 3, 30}, {30, 1, 15000, 3, 30},
-      {30, 0, 16000, 3, 30}, {100, 3, 0, 3, 0},    {101, 0, 0, 0, 0},
+      {2, 0, 0, 0, 0},       {3, 0, 1000, 1, 3}, {9, 1, 0, 1, 0},       {10, 1, 5000, 2, 10},
+      {10, 0, 6000, 2, 10},  {29, 2, 0, 2, 0},   {30, 2, 10000, 3, 30}, {30, 1, 15000, 3, 30},
+      {30, 0, 16000, 3, 30}, {100, 3, 0, 3, 0},  {101, 0, 0, 0, 0},
   };
   for (const Row& r : rows) {
     const WinBonus b = WinBonusFor(r.wins, r.before);
@@ -237,8 +244,8 @@ TEST_F(RaceFixture, AWinsBonusAndTheRunsCoinsAreSavedWhenTheResultShows) {
     int totalWinBefore, bonusWinBefore, coins, totalWinAfter;
   };
   Launch();  // saves use this install's key from here on
-  for (const Row& r : {Row{2, 0, 1000, 3}, Row{9, 1, 5000, 10}, Row{29, 2, 10000, 30},
-                       Row{100, 3, 0, 100}}) {
+  for (const Row& r :
+       {Row{2, 0, 1000, 3}, Row{9, 1, 5000, 10}, Row{29, 2, 10000, 30}, Row{100, 3, 0, 100}}) {
     Modules::totalWin = r.totalWinBefore;
     Modules::bonusWin = r.bonusWinBefore;
     Modules::totalCoin = 50;
