@@ -46,6 +46,19 @@ std::string CheckHostPort(const std::string& value) {
          "free one";
 }
 
+// quick, quick:N (N races, 1 to 1000) or room:NAME (a lobby room's name).
+std::string CheckRace(const std::string& value) {
+  static const std::regex quick(R"(^quick(:([1-9][0-9]{0,3}))?$)");
+  std::smatch m;
+  if (std::regex_match(value, m, quick) && (!m[2].matched || std::stoi(m[2].str()) <= 1000))
+    return {};
+  constexpr std::string_view kRoom = "room:";
+  if (value.compare(0, kRoom.size(), kRoom) == 0 && value.size() > kRoom.size() &&
+      value.size() - kRoom.size() <= 32 && value.find_first_of(";\n\t\r") == std::string::npos)
+    return {};
+  return "expected quick, quick:N (1 to 1000) or room:NAME (at most 32 characters)";
+}
+
 // Digits only: CLI11 would read "-1" as a huge unsigned number.
 std::string CheckSeed(const std::string& value) {
   uint64_t seed = 0;
@@ -139,6 +152,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv,
       ->check(CLI::Validator(CheckServerAddress, "embedded[:PORT]|off|URL"));
   app.add_option("--race-server", o.raceServer, "embedded[:PORT], off or HOST:PORT")
       ->check(CLI::Validator(CheckHostPort, "embedded[:PORT]|off|HOST:PORT"));
+  app.add_option("--race", o.race, "the autopilot races online: N quick matches or a lobby room")
+      ->check(CLI::Validator(CheckRace, "quick[:N]|room:NAME"));
 
   if (CommandLineOutcome parsed = ParseWithOneLineErrors(app, argc, argv, "metro-dash");
       parsed.exitCode >= 0) {

@@ -13,6 +13,10 @@
 #include "localisation/all_languages.h"
 #include "online/get_country_player.h"
 #include "online/online_counters.h"
+#include "online/network_magnager.h"
+#include "online/race_result.h"
+#include "platform/net/enet_rooms_client.h"
+#include "platform/net/null_rooms_client.h"
 #include "online/score_client.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_fonts.h"
@@ -135,6 +139,12 @@ bool GameApp::SetUp(std::string* error) {
   scoreClient_ = std::make_unique<ScoreClient>(services_.device.get());
   engine_->AddSystem(scoreClient_.get());
   engine_->SetService<ScoreClient>(scoreClient_.get());
+  if (const OnlineEndpoints& ends = online_.Endpoints(); ends.raceMode != "off")
+    roomsClient_ = std::make_unique<EnetRoomsClient>(
+        EnetRoomsOptions{ends.raceHost, static_cast<uint16_t>(ends.racePort), 5000});
+  else
+    roomsClient_ = std::make_unique<NullRoomsClient>();
+  engine_->SetService<RoomsClient>(roomsClient_.get());
 
   if (!options_.dumpSoundsDir.empty()) {
     int written = DumpSounds(*services_.clips, options_.dumpSoundsDir, error);
@@ -144,6 +154,7 @@ bool GameApp::SetUp(std::string* error) {
     return true;
   }
   if (options_.autoplay) autopilot_ = std::make_unique<Autopilot>(options_.autoplaySkill);
+  if (!options_.race.empty()) raceBot_ = std::make_unique<RaceBot>(options_.race);
   return LoadAssets(error) && StartUp(error);
 }
 
@@ -231,8 +242,17 @@ bool GameApp::StartUp(std::string* error) {
 }
 
 int64_t GameApp::NextFrameTicks() {
-  if (options_.FixedFrameTime()) return Clock::kTicksPerSecond / 60;
   using namespace std::chrono;
+  if (options_.FixedFrameTime()) {
+    // A race is against another program on the clock: its headless frames
+    // keep to wall time, so both devices' seconds are the same length.
+    if (raceBot_) {
+      auto deadline = lastFrame_ + duration_cast<steady_clock::duration>(duration<double>(1.0 / 60));
+      if (steady_clock::now() < deadline) std::this_thread::sleep_until(deadline);
+      lastFrame_ = std::max(deadline, steady_clock::now() - milliseconds(100));
+    }
+    return Clock::kTicksPerSecond / 60;
+  }
   // Windowed: hold the target frame rate unless the display's sync does.
   const EngineSettings& s = engine_->Settings();
   if (s.targetFrameRate > 0 && s.vSyncCount == 0) {
@@ -256,6 +276,7 @@ void GameApp::Loop() {
     if (window && services_.ui) services_.ui->SetScreenSize(window->Width(), window->Height());
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
     if (autopilot_) autopilot_->BeforeFrame(*engine_);
+    if (raceBot_) raceBot_->BeforeFrame(*engine_);
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     WatchMainPage();
@@ -269,7 +290,8 @@ void GameApp::Loop() {
       engine_->Render();
       ++renderedFrames_;
       if (services_.ui) uiDrawCallsTotal_ += services_.ui->LastDrawCalls();
-      bool last = options_.frames && frame == *options_.frames;
+      // A race bot that is done ends the run on this frame, so it is the last drawn.
+      bool last = (options_.frames && frame == *options_.frames) || (raceBot_ && raceBot_->Finished());
       if (last && !options_.screenshotPath.empty()) {
         std::string shotError = "no renderer to read the frame from";
         if (!services_.render || !services_.render->SaveScreenshotPng(options_.screenshotPath, &shotError)) {
@@ -280,6 +302,7 @@ void GameApp::Loop() {
       window->SwapBuffers();
     }
     if (services_.WindowClosed()) break;
+    if (raceBot_ && raceBot_->Finished()) break;
   }
 }
 
@@ -461,6 +484,14 @@ RunReport GameApp::BuildReport() const {
     r.onlineCountry = country.empty() ? "Null" : country;
   }
   r.raceMode = online_.Endpoints().raceMode;
+  if (raceBot_ || FindNetworkManager()) {
+    const RaceBotReport race = raceBot_ ? raceBot_->Report(*engine_) : RaceBot("quick").Report(*engine_);
+    r.race = ReportRace{race.rooms, race.won, race.lost, race.failed, race.refused, race.framesSent,
+                        race.framesReceived, race.rttMs};
+    // Win bonuses are credited outside the runs' own pick-ups.
+    if (RunEffectViewEnemy::bonusCoinsPaid > 0)
+      r.bonusCoins = r.bonusCoins.value_or(0) + RunEffectViewEnemy::bonusCoinsPaid;
+  }
   if (services_.input) {
     const Input::Totals& seen = services_.input->Seen();
     r.input = {{"keyPresses", seen.keyPresses},
@@ -479,6 +510,9 @@ RunReport GameApp::BuildReport() const {
   // rewards (the run rules), and mystery-box prizes.
   r.bonusCoins = Modules::reportBonusCoins + MysteryBoxPaid::coins;
   ReportTrack(r);
+  // A run the race decided ended with the race, whatever stopped the runner.
+  if (const NetworkMagnager* race = FindNetworkManager(); race && race->RaceResult() != 0 && !r.runs.empty())
+    r.runs.back().endReason = "raceEnd";
   return r;
 }
 

@@ -12,6 +12,7 @@
 #include "app/online_servers.h"
 #include "app/options.h"
 #include "app/platform_services.h"
+#include "app/race_bot.h"
 #include "app/run_report.h"
 #include "flow/page_main_game.h"
 #include "world/track_content.h"
@@ -20,6 +21,7 @@ namespace md {
 
 class Engine;
 class ScoreClient;
+class RoomsClient;
 
 class GameApp {
  public:
@@ -56,8 +58,10 @@ class GameApp {
   // The services outlive the engine: its components let go of them as they die.
   PlatformServices services_;
   std::unique_ptr<ScoreClient> scoreClient_;
+  std::unique_ptr<RoomsClient> roomsClient_;  // the race manager's, found as a service
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Autopilot> autopilot_;  // --autoplay
+  std::unique_ptr<RaceBot> raceBot_;      // --race
   std::optional<ReportTotals> totalsLoaded_;
   TrackContent trackContent_;
   ReportTrackPoint trackLoaded_;  // as the save store held it

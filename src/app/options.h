@@ -29,6 +29,8 @@ struct Options {
   // embedded[:PORT] (port 0: a free one), off, or an http(s) address / HOST:PORT.
   std::string scoreServer = "embedded";
   std::string raceServer = "embedded";
+  // --race: "quick", "quick:N" or "room:NAME"; empty when not racing.
+  std::string race;
 
   // Headless and simulation-only runs advance a fixed 1/60 s per frame.
   bool FixedFrameTime() const { return headless || noRender; }

@@ -71,6 +71,17 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.onlineMissions) j["online"]["missions"] = *r.onlineMissions;
   if (r.onlineChallenges) j["online"]["challenges"] = *r.onlineChallenges;
   if (r.raceMode) j["race"]["mode"] = *r.raceMode;
+  if (r.race) {
+    const ReportRace& race = *r.race;
+    j["race"].update(Json{{"rooms", race.rooms},
+                          {"won", race.won},
+                          {"lost", race.lost},
+                          {"failed", race.failed},
+                          {"refused", race.refused},
+                          {"framesSent", race.framesSent},
+                          {"framesReceived", race.framesReceived},
+                          {"rttMs", race.rttMs}});
+  }
   if (r.launchCount) j["launchCount"] = *r.launchCount;
   if (r.totalsLoaded && r.totalsFinal)
     j["totals"] = Json{{"loaded", TotalsJson(*r.totalsLoaded)}, {"final", TotalsJson(*r.totalsFinal)}};

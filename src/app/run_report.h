@@ -40,6 +40,14 @@ struct ReportRun {
   std::map<std::string, int> powerUps;  // by power-up code name
 };
 
+// What the races did: the rooms raced in, their results, the server's
+// refusals, the pictures streamed each way and the mean round trip.
+struct ReportRace {
+  int rooms = 0, won = 0, lost = 0, failed = 0;
+  int64_t refused = 0, framesSent = 0, framesReceived = 0;
+  double rttMs = 0;
+};
+
 struct RunReport {
   int64_t frames = 0;
   int64_t physicsSteps = 0;
@@ -63,6 +71,7 @@ struct RunReport {
   std::optional<std::map<std::string, int>> input;
   // Where the online features went: online.mode and race.mode.
   std::optional<std::string> onlineMode, raceMode;
+  std::optional<ReportRace> race;
   std::optional<int> onlinePosts, onlinePostsDone, onlineFailedRequests;
   std::optional<std::string> onlineCountry;
   // online.rivals, online.boardRows {country, world, race}, online.missions

@@ -6,6 +6,11 @@
 #include "online/get_country_player.h"
 #include "online/online_types.h"
 #include "online/run_effect_panel.h"
+#include "online/message_find_opponent.h"
+#include "online/network_magnager.h"
+#include "online/race_lobby.h"
+#include "online/race_result.h"
+#include "online/send_view_enemy_new.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/sound_player.h"
 #include "platform/engine/type_info.h"
@@ -55,6 +60,15 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<GetCountryPlayer>();
   RegisterOnlineTypes(types);
   RegisterMissionsTypes(types);
+  types.Register<NetworkMagnager>();
+  types.Register<MessageFindOpponent>();
+  types.Register<MessageNetwork>();
+  types.Register<ButtonRoom>();
+  types.Register<MessageRoom>();
+  types.Register<SendViewEnemyNew>();
+  types.Register<RunEffectViewEnemy>();
+  types.Register<MessageResultOnline>();
+  types.Register<ColorBGWinLose>();
   RegisterWorldTypes(types);
   RegisterFlowPageTypes(types);
 }

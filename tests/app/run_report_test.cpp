@@ -23,6 +23,8 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
   r.bonusKeys = 1;
   r.spentCoins = 2000;
   r.spentPurchases = 1;
+  r.raceMode = "joined";
+  r.race = ReportRace{1, 1, 0, 0, 0, 120, 118, 12.5};
   ReportRun run;
   run.counters["jumps"] = 3;
   run.crashes["front"] = 1;
@@ -46,6 +48,11 @@ TEST(RunReport, WritesEveryFieldOfTheContract) {
   EXPECT_EQ(j["spent"]["purchases"], 1);
   EXPECT_EQ(j["trackPoint"]["loaded"].size(), 4u);
   EXPECT_TRUE(j["trackPoint"]["saved"].is_null());
+  // The race's block keeps its mode beside the counters.
+  EXPECT_EQ(j["race"]["mode"], "joined");
+  EXPECT_EQ(j["race"]["won"], 1);
+  EXPECT_EQ(j["race"]["framesReceived"], 118);
+  EXPECT_EQ(j["race"]["rttMs"], 12.5);
   EXPECT_EQ(j["runs"][0]["endReason"], "running");
   EXPECT_EQ(j["runs"][0]["counters"]["jumps"], 3);
   EXPECT_EQ(j["runs"][0]["counters"]["crashes"]["front"], 1);

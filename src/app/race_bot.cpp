@@ -1,0 +1,152 @@
+#include "app/race_bot.h"
+
+#include <algorithm>
+
+#include "online/message_find_opponent.h"
+#include "online/network_magnager.h"
+#include "online/race_result.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "state/modules.h"
+#include "state/status_game.h"
+
+namespace md {
+
+namespace {
+
+// A pause after each result and before asking again, as a player's would be.
+constexpr double kPauseSeconds = 2;
+
+// A player asks for a race from the menu or while running; not in the moment
+// between a crash and the next run.
+bool ReadyToAsk() {
+  return Modules::statusGame != StatusGame::over && Modules::statusGame != StatusGame::flyScene &&
+         Modules::statusGame != StatusGame::bonusEffect;
+}
+
+}  // namespace
+
+RaceBot::RaceBot(const std::string& mode) {
+  constexpr std::string_view kRoom = "room:";
+  if (mode.compare(0, kRoom.size(), kRoom) == 0) {
+    quick_ = false;
+    room_ = mode.substr(kRoom.size());
+    return;
+  }
+  if (size_t colon = mode.find(':'); colon != std::string::npos)
+    races_ = std::max(1, std::stoi(mode.substr(colon + 1)));
+}
+
+NetworkMagnager* RaceBot::Manager(Engine& engine) {
+  if (NetworkMagnager* manager = FindNetworkManager()) return manager;
+  // A game scene without an authored race manager still races: the bot's
+  // runs need no panel to look at.
+  if (!Modules::mainCharacter.Get()) return nullptr;
+  GameObject* object = engine.CreateObject("NetworkManager");
+  return object->AddComponent<NetworkMagnager>();
+}
+
+void RaceBot::BeforeFrame(Engine& engine) {
+  if (finished_) return;
+  NetworkMagnager* manager = Manager(engine);
+  if (!manager || !manager->Client()) return;
+  RoomsClient& client = *manager->Client();
+  if (client.InRoom() && client.IsConnected()) {
+    rttSum_ += client.RoundTripMs();
+    ++rttSamples_;
+  }
+  const double now = engine.GetClock().UnscaledTime();
+  switch (step_) {
+    case Step::kWaitRun:
+      if (!ReadyToAsk() || now < waitUntil_) return;
+      if (quick_) {
+        manager->FindOpponentDialog()->CallStart();
+      } else {
+        client.Connect(NetworkMagnager::kGameVersion);
+        asked_ = false;
+      }
+      step_ = Step::kMatching;
+      return;
+    case Step::kMatching:
+      if (!quick_) Room(*manager);
+      if (manager->Racing()) step_ = Step::kRacing;
+      return;
+    case Step::kRacing:
+      if (manager->RaceResult() == 0) return;
+      step_ = Step::kResult;
+      waitUntil_ = now + 1;
+      return;
+    case Step::kResult:
+      if (now < waitUntil_ || Modules::startViewOnline) return;
+      PressOkay(*manager);
+      ++done_;
+      LogInfo("race bot: race " + std::to_string(done_) + " " +
+              (manager->RaceResult() > 0 ? "won" : "lost"));
+      if (done_ >= (quick_ ? races_ : 1)) {
+        finished_ = true;
+        return;
+      }
+      step_ = Step::kPause;
+      waitUntil_ = now + kPauseSeconds;
+      return;
+    case Step::kPause:
+      if (now >= waitUntil_ && !client.InRoom()) step_ = Step::kWaitRun;
+      return;
+  }
+}
+
+void RaceBot::Room(NetworkMagnager& manager) {
+  RoomsClient& client = *manager.Client();
+  if (!client.InRoom()) {
+    if (!client.InLobby() || asked_) return;
+    const auto& rooms = client.RoomList();
+    const bool listed = std::any_of(rooms.begin(), rooms.end(),
+                                    [&](const net::RoomInfo& r) { return r.name == room_; });
+    if (listed) {
+      asked_ = client.JoinRoom(room_);
+    } else {
+      manager.NoteLobbyCreate();
+      asked_ = client.CreateRoom(room_);
+    }
+    return;
+  }
+  // The host starts once both names are in, as the room dialog's start would.
+  if (client.IsMasterClient() && client.PlayerCount() == 2 && Modules::listNamePlayer.size() == 2 &&
+      !manager.syncWrite.Get())
+    manager.StartGame();
+}
+
+void RaceBot::PressOkay(NetworkMagnager& manager) {
+  GameObject* box = Modules::resultOnlineBox.Get();
+  if (auto* result = box ? box->GetComponent<MessageResultOnline>() : nullptr) {
+    result->ButtonOkayClick();
+    return;
+  }
+  (void)manager;
+  // No result dialog in this scene: its steps, without the dialog.
+  Modules::CheckShowAds();
+  Modules::UpdateIndexRunTerrain();
+  Modules::autoTapPlay = false;
+}
+
+RaceBotReport RaceBot::Report(const Engine&) const {
+  RaceBotReport r;
+  if (NetworkMagnager* manager = FindNetworkManager()) {
+    const RaceStats& s = manager->Stats();
+    r.rooms = s.rooms;
+    r.won = s.won;
+    r.lost = s.lost;
+    r.failed = s.failed;
+    if (const RoomsClient* client = manager->Client()) {
+      const RoomsStats st = client->Stats();
+      r.refused = st.refused;
+      r.framesSent = st.framesSent;
+      r.framesReceived = st.framesReceived;
+    }
+  }
+  r.rttMs = rttSamples_ ? rttSum_ / static_cast<double>(rttSamples_) : 0;
+  return r;
+}
+
+}  // namespace md
