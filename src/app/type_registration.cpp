@@ -26,6 +26,7 @@
 #include "flow/recorder.h"
 #include "flow/run_dialogs.h"
 #include "flow/record_hud_panel.h"
+#include "flow/main_menu_buttons.h"
 #include "flow/page_main_game.h"
 #include "store/button_item_buy.h"
 #include "state/load_data_game.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<Recorder>();
   types.Register<MessageRate>();
   types.Register<PageMainGame>();
+  types.Register<MainMenuButtons>();
   types.Register<ButtonItemBuy>();
   types.Register<RunEffectPanel>();
   types.Register<GetCountryPlayer>();

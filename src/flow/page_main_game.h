@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "localisation/language_listener.h"
 #include "flow/touch_gestures.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -28,7 +29,7 @@ class HeroController;
 class Input;
 class UiInputFeed;
 
-class PageMainGame : public Component, public MainPageControl {
+class PageMainGame : public Component, public MainPageControl, public LanguageListener {
   MD_COMPONENT(PageMainGame)
 
  public:
@@ -144,7 +145,7 @@ class PageMainGame : public Component, public MainPageControl {
   void UpdateNewTotalKey();
   void UpdateKeys();
   void UpdateNeedKeys(int total);
-  void ChangeAllLanguage();
+  void ChangeAllLanguage() override;
   bool CheckNoMessageShow() const;
 
   // ---- Menu buttons -------------------------------------------------------------

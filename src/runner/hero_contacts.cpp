@@ -2,6 +2,7 @@
 // the hoverboard taking a hit, and the save-me dialog the crash schedules.
 #include "runner/hero_controller.h"
 #include "platform/ui/ui_button.h"
+#include "state/race_session.h"
 
 #include <cmath>
 
@@ -182,6 +183,11 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   ++counters.crashes[name];
   counters.crash = name;
   counters.endReason = "crash";
+  // A race has no revive: the crash ends it for both devices at once.
+  if (RaceSession* race = FindRaceSession(); race && race->RaceOn()) {
+    race->RunnerCrashed();
+    return;
+  }
   CallLater("ShowBoxSaveMe", delay);
 }
 

@@ -2,6 +2,8 @@
 // the tutorial's steps and the ceiling probe.
 #include "runner/hero_controller.h"
 
+#include "state/race_session.h"
+
 #include <cmath>
 
 #include "localisation/all_languages.h"
@@ -166,10 +168,15 @@ void HeroController::Update() {
     return;
   }
   if (OutOfWorld(p)) {
+    // In a race, leaving the world leaves the room as a crash does: the
+    // other device hears it at once and wins.
+    RaceSession* race = FindRaceSession();
+    const bool racing = race && race->RaceOn();
+    if (racing) race->RunnerLeftWorld();
     Modules::startViewOnline = false;
     Modules::statusGame = StatusGame::over;
     counters.endReason = "leftWorld";
-    Modules::HandleGameOver();
+    if (!racing) Modules::HandleGameOver();  // the race's result banks the run
   }
 }
 
