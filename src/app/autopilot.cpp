@@ -37,6 +37,12 @@ constexpr int kLessonPause = 45;
 constexpr int kDoubleTapGap = 6;
 // The share of barriers a bot of skill 0 would not notice (scaled by 1 - skill).
 constexpr float kMissShare = 0.35f;
+// Even the best bot tires, as a person does at top speed: past a few minutes
+// of road (kTiredFrom units, about three minutes) each new barrier has a
+// growing chance of going unnoticed, one in a hundred every kTiredPer units
+// further, so a long demo still ends its runs and visits the pages between.
+constexpr float kTiredFrom = 5000;
+constexpr float kTiredPer = 1000;
 
 bool Shown(const GameObject* o) {
   return o && o->ActiveInHierarchy();
@@ -172,9 +178,19 @@ void Autopilot::BeforeFrame(Engine& engine) {
       Menu(*page);
       return;
     case StatusGame::over:
+      // On the page after a run, a visit to the free rewards and the shop
+      // comes before the next run.
+      if (!shopVisited_ && Shown(page->containAchievement.Get())) {
+        if (shop_.Step(engine)) return;
+        shopVisited_ = true;
+      }
       AfterRun(*page);
       return;
     case StatusGame::play:
+      if (shopVisited_) {
+        shopVisited_ = false;
+        shop_.Reset();
+      }
       break;
     default:
       return;
@@ -318,7 +334,9 @@ bool Autopilot::Steer(Engine& engine, HeroController& heroRef) {
   if (front.any && (front.nearZ > lastNearZ_ + 2 || lane != lastLane_)) {
     rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
     const float draw = static_cast<float>(rng_ >> 40) / static_cast<float>(1u << 24);
-    missing_ = draw < (1 - skill_) * kMissShare;
+    const float road = track ? track->distanceRun : 0;
+    const float tired = std::max(0.0f, road - kTiredFrom) / kTiredPer * 0.01f;
+    missing_ = draw < (1 - skill_) * kMissShare + tired;
   }
   lastNearZ_ = front.any ? front.nearZ : 1e9f;
   lastLane_ = lane;

@@ -13,6 +13,8 @@
 // lower skills notice barriers later and now and then not at all.
 #pragma once
 
+#include "app/autopilot_shop.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +75,8 @@ class Autopilot {
   bool CloseNotice();
 
   float skill_;
+  AutopilotShop shop_;
+  bool shopVisited_ = false;  // this run's visit to the shop is over
   std::vector<Collider*> found_;
   Threat lanes_[3];
   bool holding_ = false;

@@ -49,7 +49,8 @@ TEST_F(GameRun, AnEndedRunIsBankedOnceAndTheNextBegins) {
   }
   // The last run is the one still going (or crashed and not yet over).
   const int gained = r["totals"]["final"]["totalCoin"].get<int>() - r["totals"]["loaded"]["totalCoin"].get<int>();
-  EXPECT_EQ(gained, banked + r["bonuses"]["coins"].get<int>());
+  EXPECT_EQ(gained, banked + r["bonuses"]["coins"].get<int>() - r["spent"]["coins"].get<int>())
+      << "what the bot bought between runs is taken off";
   EXPECT_EQ(r["bonuses"]["coins"], 5000) << "the first-run bonus, once";
   EXPECT_FALSE(r["trackPoint"]["saved"].is_null()) << "the end of a run saved where it stood";
 }
