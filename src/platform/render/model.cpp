@@ -104,6 +104,14 @@ struct PartSource : PrimitiveParams {
   }
 };
 
+struct LodSource {
+  float from = 0;
+  std::string model;
+  static void Describe(FieldListBuilder<LodSource>& f) {
+    f.Field("from", &LodSource::from).Field("model", &LodSource::model);
+  }
+};
+
 // Model and material files name materials; everything else is theirs alone.
 class ModelContext : public AssetLoadContext {
  public:
@@ -227,7 +235,7 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
   };
   AssetValue root = src->second->doc->Root();
   if (!root.IsObject()) return ctx.Fail(root, "expected a model object"), fail();
-  if (!CheckKeys(root, {"material", "parts"}, ctx)) return fail();
+  if (!CheckKeys(root, {"material", "parts", "lods"}, ctx)) return fail();
   MaterialRef defaultMaterial = FindMaterial("default");
   if (root.Has("material") &&
       !FieldTraits<MaterialRef>::Load(defaultMaterial, root.Get("material"), ctx))
@@ -295,6 +303,33 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
     model->parts.push_back(SubMesh{std::move(mesh), mat, nullptr});
   }
   model->Finish();
+  if (root.Has("lods")) {
+    AssetValue lods = root.Get("lods");
+    if (!lods.IsArray()) return ctx.Fail(lods, "\"lods\" is a list"), fail();
+    for (size_t i = 0; i < lods.Size(); ++i) {
+      AssetValue l = lods.At(i);
+      if (!l.IsObject() || !CheckKeys(l, {"from", "model"}, ctx)) {
+        if (!l.IsObject()) ctx.Fail(l, "expected {\"from\": distance, \"model\": name}");
+        return fail();
+      }
+      LodSource lod;
+      if (!LoadFields(RecordFields<LodSource>(), &lod, l, ctx)) return fail();
+      float last = model->lods.empty() ? 0 : model->lods.back().from;
+      if (!(lod.from > last))
+        return ctx.Fail(l.Get("from"), "each stand-in starts farther than the one before"), fail();
+      std::string why;
+      bool nested = false;
+      if (lod.model == name || !Build(lod.model, &why, &nested)) {
+        if (lod.model == name) why = "a model cannot stand in for itself";
+        if (nested)
+          ctx.FailWith(why);
+        else
+          ctx.Fail(l.Get("model"), why);
+        return fail();
+      }
+      model->lods.push_back({lod.from, models_.at(lod.model)});
+    }
+  }
   models_[name] = model;
   return true;
 }

@@ -187,7 +187,19 @@ TEST_F(ModelsTest, FaultsNameTheFileAndPlace) {
       {R"({"parts": [{"shape": "box", "repeat": {"count": 0, "step": [0, 0, 1]}}]})",
        "count must be"},
       {R"({"parts": {}})", "a model needs a list"},
+      {R"({"parts": [{"shape": "box"}], "lods": {}})", "\"lods\" is a list"},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"from": 9, "model": "nowhere"}]})",
+       "no model called \"nowhere\""},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"from": 9, "model": "bad"}]})",
+       "cannot stand in for itself"},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"from": 9, "model": "plain"},
+                                                   {"from": 9, "model": "plain"}]})",
+       "farther than the one before"},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"form": 9, "model": "plain"}]})",
+       "unknown key \"form\""},
   };
+  std::string plainError;
+  ASSERT_TRUE(assets.AddModel("plain", R"({"parts": [{"shape": "box"}]})", &plainError));
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(assets.AddModel("bad", c.json, &error)) << c.json;
@@ -197,6 +209,25 @@ TEST_F(ModelsTest, FaultsNameTheFileAndPlace) {
   std::string error;
   EXPECT_FALSE(assets.AddMaterials(R"({"materials": {"x": {"shader": "toon"}}})", &error));
   EXPECT_NE(error.find("unknown shader"), std::string::npos) << error;
+}
+
+TEST_F(ModelsTest, StandInsTakeOverFromTheirDistance) {
+  std::string error;
+  ASSERT_TRUE(assets.AddModel("far", R"({"parts": [{"shape": "box"}]})", &error)) << error;
+  ASSERT_TRUE(assets.AddModel("farther", R"({"parts": [{"shape": "quad"}]})", &error)) << error;
+  ASSERT_TRUE(assets.AddModel("detailed", R"({"parts": [{"shape": "sphere", "segments": 24}],
+      "lods": [{"from": 30, "model": "far"}, {"from": 80, "model": "farther"}]})",
+                              &error))
+      << error;
+  ModelRef m = assets.FindModel("detailed");
+  struct Case {
+    float distance;
+    const char* drawn;
+  } cases[] = {{0, "detailed"}, {29.9f, "detailed"}, {30, "far"}, {79, "far"}, {500, "farther"}};
+  for (const Case& c : cases) EXPECT_EQ(m->ForDistance(c.distance).name, c.drawn) << c.distance;
+  // The stand-ins are simpler, and the model keeps its own bounds for culling.
+  EXPECT_LT(m->ForDistance(30).VertexCount(), m->VertexCount());
+  EXPECT_NEAR(m->bounds.max.z - m->bounds.min.z, 1.0f, 0.01f);
 }
 
 TEST_F(ModelsTest, TemplateFieldsNameModelsAndMaterials) {
