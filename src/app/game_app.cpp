@@ -222,11 +222,17 @@ void GameApp::Loop() {
     if (window && services_.ui) services_.ui->SetScreenSize(window->Width(), window->Height());
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
     if (autopilot_) autopilot_->BeforeFrame(*engine_);
+    auto frameStart = std::chrono::steady_clock::now();
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
+    if (window) engine_->Render();
+    // Logic and drawing, as maxFrameMs counts them (not the screenshot or the swap).
+    double frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    if (engine_->SceneName() == kGameScene && gameSceneFrames_++ > 0)
+      maxRunFrameMs_ = std::max(maxRunFrameMs_, frameMs);
     if (window) {
-      engine_->Render();
       ++renderedFrames_;
       if (services_.ui) uiDrawCallsTotal_ += services_.ui->LastDrawCalls();
       bool last = options_.frames && frame == *options_.frames;
@@ -334,6 +340,7 @@ RunReport GameApp::BuildReport() const {
   r.meanPhysicsStepUs = s.physicsSteps ? s.physicsMicrosTotal / static_cast<double>(s.physicsSteps) : 0;
   r.meanRenderMs = renderedFrames_ ? s.renderMillisTotal / static_cast<double>(renderedFrames_) : 0;
   r.maxFrameMs = s.maxFrameMillis;
+  if (gameSceneFrames_ > 1) r.maxRunFrameMs = maxRunFrameMs_;
   if (services_.render) r.drawCalls = services_.render->Stats().MeanDrawCalls();
   if (renderedFrames_) r.drawCalls += static_cast<double>(uiDrawCallsTotal_) / static_cast<double>(renderedFrames_);
   r.peakRssKb = PeakRssKb();
