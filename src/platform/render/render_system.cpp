@@ -380,7 +380,8 @@ class RenderSystem::Impl {
       const Model& model = *mr->model;
       const Mat4& world = mr->Object().GetTransform().WorldMatrix();
       Vec3 center = world.TransformPoint(model.bounds.Center());
-      float radius = model.radius * MaxScale(world);
+      float scale = MaxScale(world);
+      float radius = model.radius * scale;
       // Past the fog's end a mesh is pure fog colour against a sky of the
       // same colour: skip it, unless part of it stands clear of the fog.
       bool fogged = fogOn_ && !model.fogless && Length(center - camPos_) - radius > env_->fogEnd;
@@ -395,7 +396,9 @@ class RenderSystem::Impl {
       inst.tint[1] = mr->tint.g;
       inst.tint[2] = mr->tint.b;
       inst.tint[3] = mr->tint.a;
-      for (const SubMesh& sub : model.ForDistance(dist).parts) {
+      // A model drawn twice its size keeps its detail twice as far.
+      const Model& drawn = model.ForDistance(scale > 0 ? dist / scale : dist);
+      for (const SubMesh& sub : drawn.parts) {
         const Material* mat = mr->material ? mr->material.get() : sub.material.get();
         if (!mat || sub.mesh.indices.empty()) continue;
         GroupKey key{&sub, mat};

@@ -230,6 +230,42 @@ TEST_F(ModelsTest, StandInsTakeOverFromTheirDistance) {
   EXPECT_NEAR(m->bounds.max.z - m->bounds.min.z, 1.0f, 0.01f);
 }
 
+// Round parts that would show a few pixels across lose segments with
+// distance on their own; square ones and authored stand-ins are left alone.
+TEST_F(ModelsTest, RoundPartsGetCoarserStandInsWithDistance) {
+  std::string error;
+  ASSERT_TRUE(assets.AddModel("eye", R"({"parts": [
+      {"shape": "sphere", "radius": 0.05, "segments": 16, "rings": 8}]})",
+                              &error))
+      << error;
+  ASSERT_TRUE(assets.AddModel("coarsest", R"({"parts": [
+      {"shape": "sphere", "radius": 0.05, "segments": 6, "rings": 3}]})",
+                              &error))
+      << error;
+  ASSERT_TRUE(assets.AddModel("face", R"({"parts": [{"shape": "box", "size": [1, 1, 0.2]},
+      {"model": "eye", "position": [-0.2, 0.1, -0.1]}, {"model": "eye", "position": [0.2, 0.1, -0.1]}]})",
+                              &error))
+      << error;
+  ASSERT_TRUE(assets.AddModel("crate", R"({"parts": [{"shape": "box"}]})", &error)) << error;
+  ModelRef eye = assets.FindModel("eye");
+  ASSERT_FALSE(eye->lods.empty());
+  size_t last = eye->VertexCount();
+  for (const ModelLod& lod : eye->lods) {
+    EXPECT_LE(lod.model->VertexCount() * 4, last * 3) << "a stand-in only where it saves";
+    last = lod.model->VertexCount();
+  }
+  EXPECT_EQ(eye->ForDistance(1).VertexCount(), eye->VertexCount()) << "close up, as authored";
+  EXPECT_EQ(eye->ForDistance(1000).VertexCount(), assets.FindModel("coarsest")->VertexCount())
+      << "never fewer than six segments";
+  // A model that includes it takes the included part's stand-ins along.
+  ModelRef face = assets.FindModel("face");
+  ASSERT_FALSE(face->lods.empty());
+  EXPECT_EQ(face->ForDistance(1000).VertexCount(),
+            assets.FindModel("crate")->VertexCount() +
+                2 * assets.FindModel("coarsest")->VertexCount());
+  EXPECT_TRUE(assets.FindModel("crate")->lods.empty());
+}
+
 TEST_F(ModelsTest, TemplateFieldsNameModelsAndMaterials) {
   std::string error;
   ASSERT_TRUE(assets.AddModel("cube", R"({"parts": [{"shape": "box"}]})", &error)) << error;
