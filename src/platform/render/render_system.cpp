@@ -546,33 +546,49 @@ class RenderSystem::Impl {
     if (m.transparent) glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   }
 
-  void DrawMeshGroup(DrawGroup& g) {
-    if (!g.program) return;
-    GpuMesh& mesh = Upload(*g.sub);
-    UseProgram(*g.program);
-    ApplyMaterial(*g.program, *g.material);
+  // One instanced draw of `count` copies from the frame's instance buffer,
+  // starting at copy `first`.
+  void DrawInstanced(const SubMesh& sub, const GlProgram& p, const Material& m, size_t first,
+                     size_t count) {
+    GpuMesh& mesh = Upload(sub);
+    UseProgram(p);
+    ApplyMaterial(p, m);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    size_t base = g.offset * sizeof(Instance);
+    size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
       glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + i * 16));
     glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + 64));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(g.instances.size()));
+                            static_cast<GLsizei>(count));
+  }
+
+  void DrawMeshGroup(DrawGroup& g) {
+    if (!g.program) return;
+    DrawInstanced(*g.sub, *g.program, *g.material, g.offset, g.instances.size());
     ++drawCalls_;
     verticesDrawn_ += static_cast<int64_t>(g.sub->mesh.vertices.size() * g.instances.size());
   }
 
   void DrawSky(const SceneEnvironment& env) {
-    auto it = programs_.find("sky");
-    if (it == programs_.end()) return;
     const Material* m = env.skyMaterial ? env.skyMaterial.get() : defaultSky_.get();
     if (!m) return;
+    Mat4 rotOnly = view_;
+    rotOnly.m[3][0] = rotOnly.m[3][1] = rotOnly.m[3][2] = 0;
+    if (DrawDome(skyMesh_, proj_ * rotOnly, *m, &env)) ++drawCalls_;
+  }
+
+  // The sky's program over `dome`, with `env`'s fog as the horizon when the
+  // material names none. False without a sky program.
+  bool DrawDome(const SubMesh& dome, const Mat4& vp, const Material& m,
+                const SceneEnvironment* env) {
+    auto it = programs_.find("sky");
+    if (it == programs_.end()) return false;
     const GlProgram& p = it->second;
-    bool first = !skyMesh_.gpu;
-    GpuMesh& mesh = Upload(skyMesh_);
+    bool first = !dome.gpu;
+    GpuMesh& mesh = Upload(dome);
     if (first) {
       // The dome is drawn once, not instanced: its VAO must not expect the
       // per-instance arrays that every other mesh is given at draw time.
@@ -580,16 +596,13 @@ class RenderSystem::Impl {
       for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(kAttrModel + i);
     }
     glUseProgram(p.id);
-    Mat4 rotOnly = view_;
-    rotOnly.m[3][0] = rotOnly.m[3][1] = rotOnly.m[3][2] = 0;
-    Mat4 vp = proj_ * rotOnly;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp.m[0][0]);
-    ApplyMaterial(p, *m);
+    ApplyMaterial(p, m);
     // Without its own horizon colour the sky meets the fog seamlessly.
-    if (!m->HasColor("_HorizonColor"))
+    if (env && !m.HasColor("_HorizonColor"))
       for (const auto& prop : p.properties)
         if (prop.name == "_HorizonColor")
-          glUniform4f(prop.location, env.fogColor.r, env.fogColor.g, env.fogColor.b, 1);
+          glUniform4f(prop.location, env->fogColor.r, env->fogColor.g, env->fogColor.b, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     glUniform1i(p.cloudProfile, 1);
@@ -598,9 +611,9 @@ class RenderSystem::Impl {
     glDepthMask(GL_FALSE);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    return true;
   }
 
   void DrawBillboards(const char* programName, const Material& material) {
@@ -745,34 +758,24 @@ class RenderSystem::Impl {
     const Material* m = sub.material.get();
     const GlProgram* p = m ? ProgramFor(*m) : nullptr;
     if (!p || sub.mesh.indices.empty()) return;
-    if (m->transparent) {
+    SetDepthAndBlend(*m);
+    DrawInstanced(sub, *p, *m, 1, 1);
+    glDepthMask(GL_TRUE);
+  }
+
+  // As DrawCamera has them for opaque and for blended meshes.
+  static void SetDepthAndBlend(const Material& m) {
+    if (m.transparent) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
     } else {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    GpuMesh& mesh = Upload(sub);
-    UseProgram(*p);
-    ApplyMaterial(*p, *m);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    size_t base = sizeof(Instance);
-    for (GLuint i = 0; i < 4; ++i)
-      glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + i * 16));
-    glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + 64));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-    glDepthMask(GL_TRUE);
   }
 
   void WarmMaterial(const Material& m) {
     if (m.texture) m.texture->GlId();
-    auto find = [this](const char* name) {
-      auto it = programs_.find(name);
-      return it == programs_.end() ? nullptr : &it->second;
-    };
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     if (m.shader == "particle" || m.shader == "shadow") {
@@ -780,39 +783,11 @@ class RenderSystem::Impl {
       DrawBillboards(m.shader.c_str(), m);
       billboards_.clear();
     } else if (m.shader == "sky") {
-      const GlProgram* p = find("sky");
-      if (!p) return;
-      bool first = !warmSkyMesh_.gpu;
-      GpuMesh& mesh = Upload(warmSkyMesh_);
-      glBindVertexArray(mesh.vao);
-      if (first)
-        for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(kAttrModel + i);
       glDisable(GL_BLEND);
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &viewProj_.m[0][0]);
-      ApplyMaterial(*p, m);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-      glUniform1i(p->cloudProfile, 1);
-      glActiveTexture(GL_TEXTURE0);
-      glDisable(GL_CULL_FACE);
-      glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+      DrawDome(warmSkyMesh_, viewProj_, m, nullptr);
     } else if (const GlProgram* p = ProgramFor(m)) {
-      if (!m.transparent) {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-      }
-      GpuMesh& mesh = Upload(warmMesh_);
-      UseProgram(*p);
-      ApplyMaterial(*p, m);
-      glBindVertexArray(mesh.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-      for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(static_cast<size_t>(i) * 16));
-      glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(64));
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      SetDepthAndBlend(m);
+      DrawInstanced(warmMesh_, *p, m, 0, 1);
     }
     glDepthMask(GL_TRUE);
   }
