@@ -732,8 +732,11 @@ class RenderSystem::Impl {
     while (warmNext_ < warmQueue_.size()) {
       const WarmItem& item = warmQueue_[warmNext_++];
       if (item.material) WarmMaterial(*item.material);
-      if (item.model)
+      if (item.model) {
         for (const SubMesh& sub : item.model->parts) WarmMesh(sub);
+        for (const ModelLod& lod : item.model->lods)
+          for (const SubMesh& sub : lod.model->parts) WarmMesh(sub);
+      }
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                       .count();
       if (ms > kBudgetMs) break;
