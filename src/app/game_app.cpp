@@ -277,6 +277,7 @@ void GameApp::Loop() {
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
     if (autopilot_) autopilot_->BeforeFrame(*engine_);
     if (raceBot_) raceBot_->BeforeFrame(*engine_);
+    auto frameStart = std::chrono::steady_clock::now();
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     WatchMainPage();
@@ -286,8 +287,13 @@ void GameApp::Loop() {
     if (bonusScenario_ && StartBonusScenario()) bonusScenario_ = false;
     if (pageScenario_ && OpenPageScenario(*engine_, options_.scenario)) pageScenario_ = false;
     if (!powerUpScenario_.empty() && ApplyPowerUpScenario()) powerUpScenario_.clear();
+    if (window) engine_->Render();
+    // Logic and drawing, as maxFrameMs counts them (not the screenshot or the swap).
+    double frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    if (engine_->SceneName() == kGameScene && gameSceneFrames_++ > 0)
+      maxRunFrameMs_ = std::max(maxRunFrameMs_, frameMs);
     if (window) {
-      engine_->Render();
       ++renderedFrames_;
       if (services_.ui) uiDrawCallsTotal_ += services_.ui->LastDrawCalls();
       // A race bot that is done ends the run on this frame, so it is the last drawn.
@@ -455,6 +461,7 @@ RunReport GameApp::BuildReport() const {
   r.meanPhysicsStepUs = s.physicsSteps ? s.physicsMicrosTotal / static_cast<double>(s.physicsSteps) : 0;
   r.meanRenderMs = renderedFrames_ ? s.renderMillisTotal / static_cast<double>(renderedFrames_) : 0;
   r.maxFrameMs = s.maxFrameMillis;
+  if (gameSceneFrames_ > 1) r.maxRunFrameMs = maxRunFrameMs_;
   if (services_.render) r.drawCalls = services_.render->Stats().MeanDrawCalls();
   if (renderedFrames_) r.drawCalls += static_cast<double>(uiDrawCallsTotal_) / static_cast<double>(renderedFrames_);
   r.peakRssKb = PeakRssKb();

@@ -72,6 +72,8 @@ class GameApp {
   double tickCarry_ = 0;
   int64_t renderedFrames_ = 0;
   int64_t uiDrawCallsTotal_ = 0;  // the world's draws are counted by the renderer
+  int64_t gameSceneFrames_ = 0;   // frames since the game scene opened
+  double maxRunFrameMs_ = 0;      // the worst of them but the first
   bool badValue_ = false;  // a command-line value turned out wrong (exit 2)
   bool finished_ = false;  // the run's work is done before the loop (--dump-sounds)
   bool screenshotFailed_ = false;

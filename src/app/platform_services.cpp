@@ -178,6 +178,7 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
     }
     engine.AddSystem(s.render.get());
     engine.SetService<RenderSystem>(s.render.get());
+    engine.SetService<ShaderWarmUp>(s.render.get());
   }
 
   // The UI draws over the 3D scene, so its system comes after the renderer's.

@@ -52,6 +52,7 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   j["meanPhysicsStepUs"] = r.meanPhysicsStepUs;
   j["meanRenderMs"] = r.meanRenderMs;
   j["maxFrameMs"] = r.maxFrameMs;
+  if (r.maxRunFrameMs) j["maxRunFrameMs"] = *r.maxRunFrameMs;
   j["drawCalls"] = r.drawCalls;
   j["peakRssKb"] = r.peakRssKb;
   j["seed"] = r.seed;

@@ -57,6 +57,9 @@ struct RunReport {
   double meanPhysicsStepUs = 0;
   double meanRenderMs = 0;
   double maxFrameMs = 0;
+  // The worst frame in the game scene after its first (which opens it): the
+  // stalls a player would see during runs. Absent when the game scene never opened.
+  std::optional<double> maxRunFrameMs;
   double drawCalls = 0;
   int64_t peakRssKb = 0;
   uint64_t seed = 0;

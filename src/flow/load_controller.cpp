@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/shader_warm_up.h"
 #include "state/modules.h"
 #include "state/segment_pool_build.h"
 
@@ -50,6 +51,9 @@ void LoadController::CallStart() {
   Modules::poolOthers = poolOthers;
   KeepAcrossScenes(GetEngine(), poolTerrains.Get());
   KeepAcrossScenes(GetEngine(), poolOthers.Get());
+  // The renderer compiles its shaders while the screen waits, so the run's
+  // first frames do not stall on them.
+  if (ShaderWarmUp* warmUp = GetEngine().GetService<ShaderWarmUp>()) warmUp->RequestWarmUp();
   CallLater("CallRun", kRunDelay);
 }
 
@@ -62,9 +66,12 @@ void LoadController::CallRun() {
 }
 
 void LoadController::CheckProgress() {
-  // Without a builder there is nothing to wait for.
+  // Without a builder there is nothing to wait for. The bar shows the slower
+  // of the pool and the renderer's warm-up (which is nearly always done first).
   SegmentPoolBuild* pool = Pool();
   float fill = pool ? std::clamp(pool->GetPercent(), 0.0f, 1.0f) : 1.0f;
+  if (const ShaderWarmUp* warmUp = GetEngine().GetService<ShaderWarmUp>())
+    fill = std::min(fill, std::clamp(warmUp->WarmUpProgress(), 0.0f, 1.0f));
   if (UiPicture* bar = imgProgress.Get()) {
     bar->fillAmount = fill;
     bar->color = Lerp(colorStart, colorEnd, fill);

@@ -1,7 +1,7 @@
 // The loading screen: hands the pools to the shared record, has the segment
-// pool build itself while the progress bar fills and blends its colour, plays
-// the closing effect when the bar is full and then opens the game scene. The
-// pools survive the change of scene.
+// pool build itself (and the renderer warm its shaders up) while the progress
+// bar fills and blends its colour, plays the closing effect when the bar is
+// full and then opens the game scene. The pools survive the change of scene.
 #pragma once
 
 #include <string>

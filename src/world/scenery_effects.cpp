@@ -34,6 +34,11 @@ void BonusRoadDown::Describe(TypeBuilder<BonusRoadDown>& t) {
 }
 
 void BonusRoadDown::OnEnable() {
+  if (GameObject* target = parentTran.Get(); target && hasRest_) {
+    Transform& t = target->GetTransform();
+    Vec3 p = t.LocalPosition();
+    t.SetLocalPosition({p.x, restY_, p.z});
+  }
   statusRun = false;
   CancelCall("StartTrap");
   runStart = runEnd = runTrap = 0;
@@ -59,6 +64,10 @@ void BonusRoadDown::Move(float dy) {
   if (GameObject* target = parentTran.Get()) {
     Transform& t = target->GetTransform();
     Vec3 p = t.LocalPosition();
+    if (!hasRest_) {
+      hasRest_ = true;
+      restY_ = p.y;
+    }
     p.y += dy;
     t.SetLocalPosition(p);
   }

@@ -49,6 +49,10 @@ class BonusRoadDown : public Component {
 
  private:
   void Move(float dy);
+  // Where parentTran rested before the tile first moved it: a tile that fell
+  // is back there when its segment is laid again.
+  bool hasRest_ = false;
+  float restY_ = 0;
 };
 
 // During the balloon flight: the higher the runner, the nearer the fog and

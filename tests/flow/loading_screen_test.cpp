@@ -3,6 +3,7 @@
 
 #include "tests/support/modules_fixture.h"
 #include "flow/load_controller.h"
+#include "platform/render/shader_warm_up.h"
 #include "state/segment_pool_build.h"
 #include "world/create_pool_terrains.h"
 #include "world/terrain_information.h"
@@ -29,6 +30,14 @@ class FakeEffect : public Component {
   }
   void CallClose() { ++closes; }
   int closes = 0;
+};
+
+// Stands for the renderer: its warm-up goes as far as the test says.
+struct FakeWarmUp : ShaderWarmUp {
+  void RequestWarmUp() override { ++requests; }
+  float WarmUpProgress() const override { return progress; }
+  int requests = 0;
+  float progress = 0;
 };
 
 constexpr Color kStart{1, 0.5f, 0, 1};
@@ -152,6 +161,28 @@ TEST_F(LoadingScreen, WithoutABuilderThereIsNothingToWaitFor) {
   RunSeconds(1.3);
   EXPECT_EQ(engine.SceneName(), "MainGame");
   EXPECT_EQ(Modules::poolTerrains.Get(), pool);
+}
+
+TEST_F(LoadingScreen, TheBarAlsoWaitsForTheRenderersWarmUp) {
+  FakeWarmUp warmUp;
+  engine.SetService<ShaderWarmUp>(&warmUp);
+  FakePool* builder = pool->AddComponent<FakePool>();
+  controller->CallStart();
+  EXPECT_EQ(warmUp.requests, 1) << "asked for as the screen starts, before the pool";
+  RunSeconds(1.1);
+  builder->percent = 1;
+  warmUp.progress = 0.4f;
+  RunSeconds(5);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 0.4f) << "the slower of the two shows";
+  EXPECT_EQ(effect->closes, 0);
+  warmUp.progress = 1;
+  RunSeconds(0.05);
+  EXPECT_FLOAT_EQ(bar->fillAmount, 1);
+  EXPECT_EQ(effect->closes, 1);
+  RunSeconds(1.3);
+  EXPECT_EQ(engine.SceneName(), "MainGame");
+  EXPECT_EQ(warmUp.requests, 1);
+  engine.SetService<ShaderWarmUp>(nullptr);
 }
 
 TEST_F(LoadingScreen, NextSceneCancelsWhatIsStillScheduled) {

@@ -53,6 +53,27 @@ TEST_F(Scenery, TrapTileDipsSpringsBackWaitsThenFallsOncePerEnabling) {
   EXPECT_LT(y(), -0.5f) << "enabled again, it reacts afresh";
 }
 
+TEST_F(Scenery, AFallenTileIsBackInPlaceWhenItsSegmentIsLaidAgain) {
+  GameObject* segment = engine.CreateObject("Segment");
+  GameObject* tile = engine.CreateObject("Tile", segment);
+  tile->GetTransform().SetLocalPosition({5, 0.25f, -7.5f});
+  auto* trap = tile->AddComponent<BonusRoadDown>();
+  trap->parentTran = tile;
+  Frames(engine, 1);
+  trap->Touch(true);
+  Frames(engine, 240);  // dip, spring back, pause and the whole fall
+  ASSERT_LT(tile->GetTransform().LocalPosition().y, -100);
+  segment->SetActive(false);  // back to the pool
+  segment->SetActive(true);   // laid again
+  Vec3 p = tile->GetTransform().LocalPosition();
+  EXPECT_FLOAT_EQ(p.y, 0.25f);
+  EXPECT_FLOAT_EQ(p.x, 5);
+  EXPECT_FLOAT_EQ(p.z, -7.5f);
+  trap->Touch(true);
+  Frames(engine, 6);
+  EXPECT_LT(tile->GetTransform().LocalPosition().y, 0) << "and it reacts afresh";
+}
+
 TEST_F(Scenery, TrapTileChanceIsDrawnForEveryContact) {
   GameObject* tile = engine.CreateObject("Tile");
   auto* trap = tile->AddComponent<BonusRoadDown>();

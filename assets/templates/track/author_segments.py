@@ -304,9 +304,31 @@ def segment(look, prefix, key, layout, rng, codes):
     return code, obj(code, None, [info], children)
 
 
+# Rows of the bonus road whose tiles are traps: each dips under the runner,
+# springs back and falls away behind it, and is back in place when its
+# segment is laid again. The road's own collider stays under them, so a trap
+# is a sight, never a hole; the entrance segment has none.
+def trap_rows(i):
+    return () if i == 0 else ((2, 5) if i % 2 else (3, 6))
+
+
+def trap_tiles(i):
+    tiles = []
+    for r in trap_rows(i):
+        for k, lane in enumerate(LANES):
+            name = f"Trap{r}{k}"
+            # A hair above the road's collider, so the runner stands on the tile.
+            tiles.append(obj(name, [lane, 0, -17.5 + 5 * r], [
+                renderer("bonus/tile"),
+                {"type": "BoxCollider", "center": [0, -0.24, 0], "size": [4.6, 0.5, 4.6]},
+                {"type": "BonusRoadDown", "parentTran": f"Road/{name}"}], layer="KVT-Terrain"))
+    return tiles
+
+
 def bonus_segment(i, codes):
     code = f"K{i:02d}"
-    rows = [obj(f"Tiles{r}", [0, 0, -17.5 + 5 * r], [renderer("bonus/tile_row")]) for r in range(8)]
+    rows = [obj(f"Tiles{r}", [0, 0, -17.5 + 5 * r], [renderer("bonus/tile_row")])
+            for r in range(8) if r not in trap_rows(i)] + trap_tiles(i)
     surface = obj("Road", [0, 0, 0], [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [15, 1, LENGTH]}],
                   rows, layer="KVT-Terrain")
     deco = [obj("Arch", [0, 0, 0], [renderer("bonus/arch")])] if i % 2 == 0 else []

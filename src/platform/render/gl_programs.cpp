@@ -28,9 +28,13 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 _Color;
 uniform float _Emission;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // distance scale and offset of the fog factor, and on
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
-out float vDistance;
+out float vFog;
+#endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vec4 base = aColor * aTint * _Color;
@@ -47,34 +51,42 @@ void main() {
   float shade = mix(contact, 1.0, max(n.y, 0.0));
   base.rgb = mix(base.rgb * (ambient + uSunColor * sun) * shade, base.rgb, _Emission);
 #endif
+  vec3 bent = BendWorld(world.xyz);
+  // Fog per vertex: faces are cut to a few metres along the road, over which
+  // linear fog is as good as linear, and the software rasteriser's cost is
+  // per pixel, where an untextured face now only copies its colour.
+  float fog = mix(1.0, clamp(distance(bent, uCameraPos) * uFog.x + uFog.y, 0.0, 1.0), uFog.z);
+#ifdef TEXTURED
   vColor = base;
   vUv = aUv;
-  vec3 bent = BendWorld(world.xyz);
-  vDistance = distance(bent, uCameraPos);
+  vFog = fog;
+#else
+  vColor = vec4(mix(uFogColor, base.rgb, fog), base.a);
+#endif
   gl_Position = uViewProj * vec4(bent, 1.0);
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
-in float vDistance;
+in float vFog;
 uniform sampler2D _MainTex;
-uniform float uUseTexture;
 uniform vec4 _DecalColor;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // distance scale and offset of the fog factor, and on
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 c = vColor;
-  if (uUseTexture > 0.5) {
-    // Where the texture is see-through the decal colour shows instead (lit
-    // windows on a wall), so one texture serves walls of every colour.
-    vec4 t = texture(_MainTex, vUv);
-    c.rgb = mix(_DecalColor.rgb, c.rgb * t.rgb, t.a);
-  }
-  float f = clamp(vDistance * uFog.x + uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(uFogColor, c.rgb, mix(1.0, f, uFog.z)), c.a);
+#ifdef TEXTURED
+  // Where the texture is see-through the decal colour shows instead (lit
+  // windows on a wall), so one texture serves walls of every colour.
+  vec4 t = texture(_MainTex, vUv);
+  vec3 c = mix(_DecalColor.rgb, vColor.rgb * t.rgb, t.a);
+  fragColor = vec4(mix(uFogColor, c, vFog), vColor.a);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 
@@ -174,7 +186,9 @@ void main() {
 }  // namespace
 
 const std::vector<std::string>& ProgramNames() {
-  static const std::vector<std::string> kNames = {"lit", "unlit", "sky", "particle", "shadow"};
+  static const std::vector<std::string> kNames = {"lit",      "unlit",  "lit+texture",
+                                                  "unlit+texture", "sky", "particle",
+                                                  "shadow"};
   return kNames;
 }
 
@@ -183,10 +197,13 @@ bool BuildProgram(std::string_view name, GlProgram* out, std::string* error,
   std::vector<const char*> vs, fs;
   GlProgram p;
   p.name = std::string(name);
-  if (name == "lit" || name == "unlit") {
-    vs = {kWorldHeader, name == "lit" ? "#define LIT\n" : "", kBendGlsl, kMeshVertex};
-    fs = {kMeshFragment};
-    p.floatDefaults["_Emission"] = name == "lit" ? 0.0f : 1.0f;
+  if (name == "lit" || name == "unlit" || name == "lit+texture" || name == "unlit+texture") {
+    bool lit = name.starts_with("lit");
+    const char* textured = name.ends_with("+texture") ? "#define TEXTURED\n" : "";
+    vs = {kWorldHeader, lit ? "#define LIT\n" : "", textured, kBendGlsl, kMeshVertex};
+    fs = {"#version 330 core\n", textured, kMeshFragment};
+    p.floatDefaults["_Emission"] = lit ? 0.0f : 1.0f;
+    p.textured = *textured != 0;
   } else if (name == "particle" || name == "shadow") {
     const char* define = name == "shadow" ? "#define SHADOW\n" : "";
     vs = {kWorldHeader, define, kBendGlsl, kBillboardVertex};
@@ -223,7 +240,6 @@ bool BuildProgram(std::string_view name, GlProgram* out, std::string* error,
   p.ambientGround = loc("uAmbientGround");
   p.fogColor = loc("uFogColor");
   p.fog = loc("uFog");
-  p.useTexture = loc("uUseTexture");
   p.mainTex = loc("_MainTex");
   p.camRight = loc("uCamRight");
   p.camUp = loc("uCamUp");

@@ -36,16 +36,21 @@ struct GlProgram {
   GLuint id = 0;
   GLint viewProj = -1, cameraPos = -1, curve = -1, pivotZ = -1, curveOn = -1;
   GLint sunDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
-  GLint fogColor = -1, fog = -1, useTexture = -1, mainTex = -1, camRight = -1, camUp = -1;
+  GLint fogColor = -1, fog = -1, mainTex = -1, camRight = -1, camUp = -1;
   GLint cloudProfile = -1;
   std::vector<Property> properties;
   std::map<std::string, float, std::less<>> floatDefaults;
   std::map<std::string, Color, std::less<>> colorDefaults;
+  bool textured = false;   // samples _MainTex (the "+texture" twin of lit and unlit)
   bool billboard = false;  // draws from the billboard vertex layout
   bool sky = false;
 };
 
-// The program names: "lit", "unlit", "sky", "particle", "shadow".
+// The program names: "lit", "unlit", "sky", "particle", "shadow", and the
+// textured twins "lit+texture" and "unlit+texture" that materials with a
+// texture draw with (a software rasteriser pays for a texture lookup on every
+// pixel even when a uniform says to skip it, so untextured faces get a
+// program without one).
 const std::vector<std::string>& ProgramNames();
 // Compiles and links one program. `captureVaryings` (optional) are recorded
 // by transform feedback, which lets tests read what the vertex stage computed.

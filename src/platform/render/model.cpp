@@ -1,6 +1,7 @@
 #include "platform/render/model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 
@@ -101,6 +102,46 @@ struct PartSource : PrimitiveParams {
         .Field("rotation", &PartSource::rotation)
         .Field("scale", &PartSource::scale)
         .Field("repeat", &PartSource::repeat);
+  }
+};
+
+// The distances automatic stand-ins are made for, and the detail they keep:
+// a round part gets enough segments that a facet spans at most
+// kFacetPixels at the game's view (62 degrees over 960 pixels).
+constexpr float kDetailDistances[] = {6, 12, 24, 48};
+constexpr float kRadiansPerPixel = 62.0f * kPi / 180.0f / 960.0f;
+constexpr float kFacetPixels = 5;
+constexpr int kMinSegments = 6;
+
+PrimitiveParams DetailForDistance(const PrimitiveParams& p, float scale, float distance) {
+  if (distance <= 0) return p;
+  switch (p.shape) {
+    case PrimitiveShape::kSphere:
+    case PrimitiveShape::kCapsule:
+    case PrimitiveShape::kCylinder:
+    case PrimitiveShape::kCone:
+    case PrimitiveShape::kDisc:
+      break;
+    default:
+      return p;
+  }
+  float r = std::max(p.radius, p.radiusTop) * scale;
+  int wanted = static_cast<int>(
+      std::ceil(2 * kPi * r / (distance * kRadiansPerPixel * kFacetPixels)));
+  int segments = std::clamp(wanted, std::min(kMinSegments, p.segments), p.segments);
+  if (segments == p.segments) return p;
+  PrimitiveParams q = p;
+  q.segments = segments;
+  // Rings follow the segments, keeping the part as round one way as the other.
+  q.rings = std::max(std::min(p.rings, 3), (p.rings * segments + p.segments - 1) / p.segments);
+  return q;
+}
+
+struct LodSource {
+  float from = 0;
+  std::string model;
+  static void Describe(FieldListBuilder<LodSource>& f) {
+    f.Field("from", &LodSource::from).Field("model", &LodSource::model);
   }
 };
 
@@ -227,7 +268,7 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
   };
   AssetValue root = src->second->doc->Root();
   if (!root.IsObject()) return ctx.Fail(root, "expected a model object"), fail();
-  if (!CheckKeys(root, {"material", "parts"}, ctx)) return fail();
+  if (!CheckKeys(root, {"material", "parts", "lods"}, ctx)) return fail();
   MaterialRef defaultMaterial = FindMaterial("default");
   if (root.Has("material") &&
       !FieldTraits<MaterialRef>::Load(defaultMaterial, root.Get("material"), ctx))
@@ -235,15 +276,14 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
   AssetValue parts = root.Get("parts");
   if (!parts.IsArray()) return ctx.Fail(parts, "a model needs a list of \"parts\""), fail();
 
-  // Parts are merged per material, in the order materials first appear.
-  std::vector<std::pair<MaterialRef, MeshData>> merged;
-  auto meshFor = [&merged](const MaterialRef& m) -> MeshData& {
-    for (auto& [mat, mesh] : merged)
-      if (mat == m) return mesh;
-    merged.emplace_back(m, MeshData{});
-    return merged.back().second;
+  // Parts are read once, then baked: as authored, and with fewer segments
+  // for the distances the stand-ins are drawn from.
+  struct ReadPart {
+    PartSource part;
+    const ModelRef* inner = nullptr;
+    MaterialRef material;
   };
-
+  std::vector<ReadPart> read;
   for (size_t i = 0; i < parts.Size(); ++i) {
     AssetValue p = parts.At(i);
     if (!p.IsObject()) return ctx.Fail(p, "expected a part object, found " + p.TypeName()), fail();
@@ -276,25 +316,88 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
         return ctx.Fail(p.Get("segments"), "segments must be 3 to 64"), fail();
       if (!material) material = defaultMaterial;
     }
-    for (int k = 0; k < repeat.count; ++k) {
-      Mat4 m = Mat4::TRS(part.position + repeat.step * static_cast<float>(k),
-                         Quat::FromEuler(part.rotation), part.scale);
-      if (inner) {
-        for (const SubMesh& s : (*inner)->parts)
-          meshFor(material ? material : s.material).Append(s.mesh, m, part.color);
-      } else {
-        meshFor(material).Append(MakePrimitive(part, part.color), m);
+    read.push_back({std::move(part), inner, std::move(material)});
+  }
+
+  auto bake = [&read](float distance) {
+    // Parts are merged per material, in the order materials first appear.
+    std::vector<std::pair<MaterialRef, MeshData>> merged;
+    auto meshFor = [&merged](const MaterialRef& m) -> MeshData& {
+      for (auto& [mat, mesh] : merged)
+        if (mat == m) return mesh;
+      merged.emplace_back(m, MeshData{});
+      return merged.back().second;
+    };
+    for (const ReadPart& r : read) {
+      const PartSource& part = r.part;
+      for (int k = 0; k < part.repeat.count; ++k) {
+        Mat4 m = Mat4::TRS(part.position + part.repeat.step * static_cast<float>(k),
+                           Quat::FromEuler(part.rotation), part.scale);
+        if (r.inner) {
+          for (const SubMesh& s : (*r.inner)->ForDistance(distance).parts)
+            meshFor(r.material ? r.material : s.material).Append(s.mesh, m, part.color);
+        } else {
+          float scale = std::max({std::fabs(part.scale.x), std::fabs(part.scale.y),
+                                  std::fabs(part.scale.z)});
+          meshFor(r.material)
+              .Append(MakePrimitive(DetailForDistance(part, scale, distance), part.color), m);
+        }
       }
     }
-  }
+    std::vector<SubMesh> out;
+    for (auto& [mat, mesh] : merged) {
+      mesh.SubdivideForBend();
+      mesh.Weld();
+      out.push_back(SubMesh{std::move(mesh), mat, nullptr});
+    }
+    return out;
+  };
+
   auto model = std::make_shared<Model>();
   model->name = name;
-  for (auto& [mat, mesh] : merged) {
-    mesh.SubdivideForBend();
-    mesh.Weld();
-    model->parts.push_back(SubMesh{std::move(mesh), mat, nullptr});
-  }
+  model->parts = bake(0);
   model->Finish();
+  // Without authored stand-ins, round parts lose segments with distance
+  // where that saves a good share of the vertices.
+  if (!root.Has("lods")) {
+    size_t last = model->VertexCount();
+    for (float distance : kDetailDistances) {
+      auto standIn = std::make_shared<Model>();
+      standIn->name = name;
+      standIn->parts = bake(distance);
+      standIn->Finish();
+      if (standIn->VertexCount() * 4 > last * 3) continue;
+      last = standIn->VertexCount();
+      model->lods.push_back({distance, std::move(standIn)});
+    }
+  }
+  if (root.Has("lods")) {
+    AssetValue lods = root.Get("lods");
+    if (!lods.IsArray()) return ctx.Fail(lods, "\"lods\" is a list"), fail();
+    for (size_t i = 0; i < lods.Size(); ++i) {
+      AssetValue l = lods.At(i);
+      if (!l.IsObject() || !CheckKeys(l, {"from", "model"}, ctx)) {
+        if (!l.IsObject()) ctx.Fail(l, "expected {\"from\": distance, \"model\": name}");
+        return fail();
+      }
+      LodSource lod;
+      if (!LoadFields(RecordFields<LodSource>(), &lod, l, ctx)) return fail();
+      float last = model->lods.empty() ? 0 : model->lods.back().from;
+      if (!(lod.from > last))
+        return ctx.Fail(l.Get("from"), "each stand-in starts farther than the one before"), fail();
+      std::string why;
+      bool nested = false;
+      if (lod.model == name || !Build(lod.model, &why, &nested)) {
+        if (lod.model == name) why = "a model cannot stand in for itself";
+        if (nested)
+          ctx.FailWith(why);
+        else
+          ctx.Fail(l.Get("model"), why);
+        return fail();
+      }
+      model->lods.push_back({lod.from, models_.at(lod.model)});
+    }
+  }
   models_[name] = model;
   return true;
 }

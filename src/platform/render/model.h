@@ -9,7 +9,11 @@
 //         "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z],
 //         "material": "glass", "repeat": {"count": 8, "step": [0, 0, 2]} },
 //       { "shape": "cylinder", "radius": 0.3, "height": 2, "segments": 8 },
-//       { "model": "signal_post", "position": [...], "color": tint } ] }
+//       { "model": "signal_post", "position": [...], "color": tint } ],
+//     "lods": [ {"from": 50, "model": "track/road_20_far"} ] }
+// A model may name simpler stand-ins ("lods") drawn from a distance on: the
+// software renderer's cost is per vertex, and detail a few pixels across is
+// lost in the fog anyway. Culling still uses the model's own bounds.
 // Shapes and their keys: box (size), bevelBox (size, bevel), cylinder (radius,
 // height, segments), cone (radius, radiusTop, height, segments), sphere
 // (radius, segments, rings), capsule (radius, height, segments, rings), disc
@@ -43,6 +47,13 @@ struct SubMesh {
   mutable std::shared_ptr<GpuMesh> gpu;  // filled by the renderer on first draw
 };
 
+class Model;
+
+struct ModelLod {
+  float from = 0;  // distance from the camera to the model's centre
+  std::shared_ptr<const Model> model;
+};
+
 class Model {
  public:
   std::string name;
@@ -50,6 +61,16 @@ class Model {
   Bounds bounds;
   float radius = 0;      // of the bounding sphere about bounds' centre
   bool fogless = false;  // some part ignores the fog, so distance never hides it
+  std::vector<ModelLod> lods;  // nearest first
+
+  // What draws at `distance`: the farthest stand-in whose `from` it has
+  // reached, or the model itself.
+  const Model& ForDistance(float distance) const {
+    const Model* m = this;
+    for (const ModelLod& lod : lods)
+      if (distance >= lod.from) m = lod.model.get();
+    return *m;
+  }
 
   // Builds a model from one mesh (procedural content and tests).
   static std::shared_ptr<const Model> FromMesh(std::string name, MeshData mesh,

@@ -136,6 +136,21 @@ class RenderSystem::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // A speck of a triangle in the bottom-left corner (the warm-up draws
+    // with no camera, so positions are clip coordinates). It must cover a
+    // pixel: the rasteriser builds parts of its code only for triangles that
+    // reach it. The frame drawn over it hides it.
+    const Vec3 corner[] = {{-1, -1, 0.5f}, {-0.99f, -1, 0.5f}, {-1, -0.99f, 0.5f}};
+    for (int i = 0; i < 3; ++i) {
+      Vertex v{};
+      v.position = corner[i];
+      v.normal = {0, 0, -1};
+      v.color = {1, 1, 1, 1};
+      warmMesh_.mesh.vertices.push_back(v);
+      warmMesh_.mesh.indices.push_back(static_cast<uint32_t>(i));
+      warmSkyMesh_.mesh.vertices.push_back(v);
+      warmSkyMesh_.mesh.indices.push_back(static_cast<uint32_t>(i));
+    }
     defaultSky_ = assets_.FindMaterial("sky");
     particleMaterial_ = assets_.FindMaterial("particle");
     shadowMaterial_ = assets_.FindMaterial("shadow");
@@ -149,6 +164,8 @@ class RenderSystem::Impl {
     glDeleteVertexArrays(1, &billboardVao_);
     glDeleteTextures(1, &cloudTexture_);
     skyMesh_.gpu.reset();
+    warmMesh_.gpu.reset();
+    warmSkyMesh_.gpu.reset();
     // Meshes of the shared models are freed now, while the context lives.
     for (const SubMesh* s : uploaded_) s->gpu.reset();
   }
@@ -159,6 +176,7 @@ class RenderSystem::Impl {
       width_ = window_->Width();
       height_ = window_->Height();
     }
+    if (warmNext_ < warmQueue_.size()) RunWarmUp();
     Collect(engine);
     drawCalls_ = 0;
     instancesDrawn_ = 0;
@@ -333,7 +351,10 @@ class RenderSystem::Impl {
   }
 
   const GlProgram* ProgramFor(const Material& m) {
-    auto it = programs_.find(m.shader);
+    std::string_view shader = m.shader;
+    if (m.texture && (shader == "lit" || shader == "unlit"))
+      shader = shader == "lit" ? "lit+texture" : "unlit+texture";
+    auto it = programs_.find(shader);
     if (it == programs_.end()) {
       LogOnce(LogLevel::kWarning, "shader:" + m.shader,
               "renderer: no shader \"" + m.shader + "\" (material " + m.name + "), drawn as lit");
@@ -359,7 +380,8 @@ class RenderSystem::Impl {
       const Model& model = *mr->model;
       const Mat4& world = mr->Object().GetTransform().WorldMatrix();
       Vec3 center = world.TransformPoint(model.bounds.Center());
-      float radius = model.radius * MaxScale(world);
+      float scale = MaxScale(world);
+      float radius = model.radius * scale;
       // Past the fog's end a mesh is pure fog colour against a sky of the
       // same colour: skip it, unless part of it stands clear of the fog.
       bool fogged = fogOn_ && !model.fogless && Length(center - camPos_) - radius > env_->fogEnd;
@@ -374,7 +396,9 @@ class RenderSystem::Impl {
       inst.tint[1] = mr->tint.g;
       inst.tint[2] = mr->tint.b;
       inst.tint[3] = mr->tint.a;
-      for (const SubMesh& sub : model.parts) {
+      // A model drawn twice its size keeps its detail twice as far.
+      const Model& drawn = model.ForDistance(scale > 0 ? dist / scale : dist);
+      for (const SubMesh& sub : drawn.parts) {
         const Material* mat = mr->material ? mr->material.get() : sub.material.get();
         if (!mat || sub.mesh.indices.empty()) continue;
         GroupKey key{&sub, mat};
@@ -507,8 +531,7 @@ class RenderSystem::Impl {
         glUniform4f(prop.location, c.r, c.g, c.b, c.a);
       }
     }
-    if (p.useTexture >= 0) glUniform1f(p.useTexture, m.texture ? 1.0f : 0.0f);
-    if (m.texture) {
+    if (p.textured && m.texture) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, m.texture->GlId());
       glUniform1i(p.mainTex, 0);
@@ -523,33 +546,49 @@ class RenderSystem::Impl {
     if (m.transparent) glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   }
 
-  void DrawMeshGroup(DrawGroup& g) {
-    if (!g.program) return;
-    GpuMesh& mesh = Upload(*g.sub);
-    UseProgram(*g.program);
-    ApplyMaterial(*g.program, *g.material);
+  // One instanced draw of `count` copies from the frame's instance buffer,
+  // starting at copy `first`.
+  void DrawInstanced(const SubMesh& sub, const GlProgram& p, const Material& m, size_t first,
+                     size_t count) {
+    GpuMesh& mesh = Upload(sub);
+    UseProgram(p);
+    ApplyMaterial(p, m);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    size_t base = g.offset * sizeof(Instance);
+    size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
       glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + i * 16));
     glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + 64));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(g.instances.size()));
+                            static_cast<GLsizei>(count));
+  }
+
+  void DrawMeshGroup(DrawGroup& g) {
+    if (!g.program) return;
+    DrawInstanced(*g.sub, *g.program, *g.material, g.offset, g.instances.size());
     ++drawCalls_;
     verticesDrawn_ += static_cast<int64_t>(g.sub->mesh.vertices.size() * g.instances.size());
   }
 
   void DrawSky(const SceneEnvironment& env) {
-    auto it = programs_.find("sky");
-    if (it == programs_.end()) return;
     const Material* m = env.skyMaterial ? env.skyMaterial.get() : defaultSky_.get();
     if (!m) return;
+    Mat4 rotOnly = view_;
+    rotOnly.m[3][0] = rotOnly.m[3][1] = rotOnly.m[3][2] = 0;
+    if (DrawDome(skyMesh_, proj_ * rotOnly, *m, &env)) ++drawCalls_;
+  }
+
+  // The sky's program over `dome`, with `env`'s fog as the horizon when the
+  // material names none. False without a sky program.
+  bool DrawDome(const SubMesh& dome, const Mat4& vp, const Material& m,
+                const SceneEnvironment* env) {
+    auto it = programs_.find("sky");
+    if (it == programs_.end()) return false;
     const GlProgram& p = it->second;
-    bool first = !skyMesh_.gpu;
-    GpuMesh& mesh = Upload(skyMesh_);
+    bool first = !dome.gpu;
+    GpuMesh& mesh = Upload(dome);
     if (first) {
       // The dome is drawn once, not instanced: its VAO must not expect the
       // per-instance arrays that every other mesh is given at draw time.
@@ -557,16 +596,13 @@ class RenderSystem::Impl {
       for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(kAttrModel + i);
     }
     glUseProgram(p.id);
-    Mat4 rotOnly = view_;
-    rotOnly.m[3][0] = rotOnly.m[3][1] = rotOnly.m[3][2] = 0;
-    Mat4 vp = proj_ * rotOnly;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &vp.m[0][0]);
-    ApplyMaterial(p, *m);
+    ApplyMaterial(p, m);
     // Without its own horizon colour the sky meets the fog seamlessly.
-    if (!m->HasColor("_HorizonColor"))
+    if (env && !m.HasColor("_HorizonColor"))
       for (const auto& prop : p.properties)
         if (prop.name == "_HorizonColor")
-          glUniform4f(prop.location, env.fogColor.r, env.fogColor.g, env.fogColor.b, 1);
+          glUniform4f(prop.location, env->fogColor.r, env->fogColor.g, env->fogColor.b, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     glUniform1i(p.cloudProfile, 1);
@@ -575,9 +611,9 @@ class RenderSystem::Impl {
     glDepthMask(GL_FALSE);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    return true;
   }
 
   void DrawBillboards(const char* programName, const Material& material) {
@@ -635,6 +671,130 @@ class RenderSystem::Impl {
     }
   }
 
+  // --- Warm-up ---------------------------------------------------------------
+  struct WarmItem {
+    MaterialRef material;
+    ModelRef model;
+  };
+
+  void RequestWarmUp() {
+    warmQueue_.clear();
+    warmNext_ = 0;
+    // Materials first: their compilation is the cost; uploads are cheap.
+    for (const std::string& name : assets_.MaterialNames())
+      if (MaterialRef m = assets_.FindMaterial(name)) warmQueue_.push_back({std::move(m), nullptr});
+    for (const std::string& name : assets_.ModelNames())
+      if (ModelRef m = assets_.FindModel(name)) warmQueue_.push_back({nullptr, std::move(m)});
+  }
+
+  float WarmUpProgress() const {
+    if (warmQueue_.empty()) return 1;
+    return static_cast<float>(warmNext_) / static_cast<float>(warmQueue_.size());
+  }
+
+  // Works through the queue until the frame's share of time is spent (one
+  // item at least, so the queue always moves), in the state DrawCamera draws
+  // in, so each draw builds exactly what a frame of the run will ask for.
+  void RunWarmUp() {
+    constexpr double kBudgetMs = 6;
+    auto start = std::chrono::steady_clock::now();
+    const SceneEnvironment fallbackEnv;
+    env_ = environment_ ? environment_ : &fallbackEnv;
+    view_ = proj_ = viewProj_ = Mat4();
+    camPos_ = {};
+    camRight_ = {1, 0, 0};
+    camUp_ = {0, 1, 0};
+    camCurveOn_ = false;
+    fogOn_ = true;
+    ++pass_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    // What the speck will cover, to put back afterwards (the frame has only
+    // been cleared so far, so reading it waits for nothing).
+    uint8_t under[4] = {0, 0, 0, 255};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, under);
+    glScissor(0, 0, width_, height_);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    Instance one{};
+    one.model[0] = one.model[5] = one.model[10] = one.model[15] = 1;
+    one.tint[0] = one.tint[1] = one.tint[2] = one.tint[3] = 1;
+    // The second slot squashes a mesh to a point far behind the view.
+    Instance slots[2] = {one, {}};
+    slots[1].model[15] = 1;
+    slots[1].model[14] = -1000;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(slots), slots, GL_STREAM_DRAW);
+    while (warmNext_ < warmQueue_.size()) {
+      const WarmItem& item = warmQueue_[warmNext_++];
+      if (item.material) WarmMaterial(*item.material);
+      if (item.model) {
+        for (const SubMesh& sub : item.model->parts) WarmMesh(sub);
+        for (const ModelLod& lod : item.model->lods)
+          for (const SubMesh& sub : lod.model->parts) WarmMesh(sub);
+      }
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                      .count();
+      if (ms > kBudgetMs) break;
+    }
+    if (warmNext_ == warmQueue_.size()) {
+      warmQueue_.clear();
+      warmNext_ = 0;
+    }
+    glScissor(0, 0, width_ / 100 + 2, height_ / 100 + 2);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(under[0] / 255.0f, under[1] / 255.0f, under[2] / 255.0f, under[3] / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    env_ = nullptr;
+    RestoreState();
+  }
+
+  // The first draw from a mesh's buffers costs the software renderer far
+  // more than later ones, so each mesh is drawn once too, squashed to a
+  // point (a second instance slot holds that placement).
+  void WarmMesh(const SubMesh& sub) {
+    const Material* m = sub.material.get();
+    const GlProgram* p = m ? ProgramFor(*m) : nullptr;
+    if (!p || sub.mesh.indices.empty()) return;
+    SetDepthAndBlend(*m);
+    DrawInstanced(sub, *p, *m, 1, 1);
+    glDepthMask(GL_TRUE);
+  }
+
+  // As DrawCamera has them for opaque and for blended meshes.
+  static void SetDepthAndBlend(const Material& m) {
+    if (m.transparent) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+  }
+
+  void WarmMaterial(const Material& m) {
+    if (m.texture) m.texture->GlId();
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (m.shader == "particle" || m.shader == "shadow") {
+      billboards_.assign(1, Billboard{{-0.995f, -0.995f, 0.5f, 0.01f}, {1, 1, 1, 1}});
+      DrawBillboards(m.shader.c_str(), m);
+      billboards_.clear();
+    } else if (m.shader == "sky") {
+      glDisable(GL_BLEND);
+      DrawDome(warmSkyMesh_, viewProj_, m, nullptr);
+    } else if (const GlProgram* p = ProgramFor(m)) {
+      SetDepthAndBlend(m);
+      DrawInstanced(warmMesh_, *p, m, 0, 1);
+    }
+    glDepthMask(GL_TRUE);
+  }
+
   void RestoreState() {
     glBindVertexArray(0);
     glUseProgram(0);
@@ -657,7 +817,9 @@ class RenderSystem::Impl {
   uint64_t pass_ = 0;
   GLuint instanceBuffer_ = 0, billboardBuffer_ = 0, quadBuffer_ = 0, billboardVao_ = 0;
   GLuint cloudTexture_ = 0;
-  SubMesh skyMesh_;
+  SubMesh skyMesh_, warmMesh_, warmSkyMesh_;
+  std::vector<WarmItem> warmQueue_;
+  size_t warmNext_ = 0;
   MaterialRef defaultSky_, particleMaterial_, shadowMaterial_;
   std::vector<const SubMesh*> uploaded_;
 
@@ -705,6 +867,12 @@ const std::string& RenderSystem::Error() const {
 }
 void RenderSystem::Render(Engine& engine) {
   impl_->Render(engine);
+}
+void RenderSystem::RequestWarmUp() {
+  impl_->RequestWarmUp();
+}
+float RenderSystem::WarmUpProgress() const {
+  return impl_->WarmUpProgress();
 }
 void RenderSystem::SetCurvedWorldEnabled(bool on) {
   impl_->curvedEnabled_ = on;

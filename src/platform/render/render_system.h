@@ -20,6 +20,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/curved_world.h"
 #include "platform/render/image.h"
+#include "platform/render/shader_warm_up.h"
 
 namespace md {
 
@@ -48,7 +49,7 @@ struct RenderOptions {
   bool finishEachFrame = false;
 };
 
-class RenderSystem : public EngineSystem {
+class RenderSystem : public EngineSystem, public ShaderWarmUp {
  public:
   // Draws into `window`'s default framebuffer, sized from the window each frame.
   RenderSystem(Window* window, const RenderAssets& assets, RenderOptions options = {});
@@ -63,6 +64,13 @@ class RenderSystem : public EngineSystem {
   const std::string& Error() const;
 
   void Render(Engine& engine) override;
+
+  // Every material of the assets is drawn once, invisibly, and every model
+  // and texture uploaded, spread over the next frames' Render calls (a few
+  // milliseconds each). Register the renderer as the engine's ShaderWarmUp
+  // service so the loading screen can ask for it.
+  void RequestWarmUp() override;
+  float WarmUpProgress() const override;
 
   // The whole-world switch of the bend (the player's setting); the active
   // CurvedWorld's parameters apply only while this is on.

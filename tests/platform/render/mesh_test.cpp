@@ -187,7 +187,19 @@ TEST_F(ModelsTest, FaultsNameTheFileAndPlace) {
       {R"({"parts": [{"shape": "box", "repeat": {"count": 0, "step": [0, 0, 1]}}]})",
        "count must be"},
       {R"({"parts": {}})", "a model needs a list"},
+      {R"({"parts": [{"shape": "box"}], "lods": {}})", "\"lods\" is a list"},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"from": 9, "model": "nowhere"}]})",
+       "no model called \"nowhere\""},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"from": 9, "model": "bad"}]})",
+       "cannot stand in for itself"},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"from": 9, "model": "plain"},
+                                                   {"from": 9, "model": "plain"}]})",
+       "farther than the one before"},
+      {R"({"parts": [{"shape": "box"}], "lods": [{"form": 9, "model": "plain"}]})",
+       "unknown key \"form\""},
   };
+  std::string plainError;
+  ASSERT_TRUE(assets.AddModel("plain", R"({"parts": [{"shape": "box"}]})", &plainError));
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(assets.AddModel("bad", c.json, &error)) << c.json;
@@ -197,6 +209,61 @@ TEST_F(ModelsTest, FaultsNameTheFileAndPlace) {
   std::string error;
   EXPECT_FALSE(assets.AddMaterials(R"({"materials": {"x": {"shader": "toon"}}})", &error));
   EXPECT_NE(error.find("unknown shader"), std::string::npos) << error;
+}
+
+TEST_F(ModelsTest, StandInsTakeOverFromTheirDistance) {
+  std::string error;
+  ASSERT_TRUE(assets.AddModel("far", R"({"parts": [{"shape": "box"}]})", &error)) << error;
+  ASSERT_TRUE(assets.AddModel("farther", R"({"parts": [{"shape": "quad"}]})", &error)) << error;
+  ASSERT_TRUE(assets.AddModel("detailed", R"({"parts": [{"shape": "sphere", "segments": 24}],
+      "lods": [{"from": 30, "model": "far"}, {"from": 80, "model": "farther"}]})",
+                              &error))
+      << error;
+  ModelRef m = assets.FindModel("detailed");
+  struct Case {
+    float distance;
+    const char* drawn;
+  } cases[] = {{0, "detailed"}, {29.9f, "detailed"}, {30, "far"}, {79, "far"}, {500, "farther"}};
+  for (const Case& c : cases) EXPECT_EQ(m->ForDistance(c.distance).name, c.drawn) << c.distance;
+  // The stand-ins are simpler, and the model keeps its own bounds for culling.
+  EXPECT_LT(m->ForDistance(30).VertexCount(), m->VertexCount());
+  EXPECT_NEAR(m->bounds.max.z - m->bounds.min.z, 1.0f, 0.01f);
+}
+
+// Round parts that would show a few pixels across lose segments with
+// distance on their own; square ones and authored stand-ins are left alone.
+TEST_F(ModelsTest, RoundPartsGetCoarserStandInsWithDistance) {
+  std::string error;
+  ASSERT_TRUE(assets.AddModel("eye", R"({"parts": [
+      {"shape": "sphere", "radius": 0.05, "segments": 16, "rings": 8}]})",
+                              &error))
+      << error;
+  ASSERT_TRUE(assets.AddModel("coarsest", R"({"parts": [
+      {"shape": "sphere", "radius": 0.05, "segments": 6, "rings": 3}]})",
+                              &error))
+      << error;
+  ASSERT_TRUE(assets.AddModel("face", R"({"parts": [{"shape": "box", "size": [1, 1, 0.2]},
+      {"model": "eye", "position": [-0.2, 0.1, -0.1]}, {"model": "eye", "position": [0.2, 0.1, -0.1]}]})",
+                              &error))
+      << error;
+  ASSERT_TRUE(assets.AddModel("crate", R"({"parts": [{"shape": "box"}]})", &error)) << error;
+  ModelRef eye = assets.FindModel("eye");
+  ASSERT_FALSE(eye->lods.empty());
+  size_t last = eye->VertexCount();
+  for (const ModelLod& lod : eye->lods) {
+    EXPECT_LE(lod.model->VertexCount() * 4, last * 3) << "a stand-in only where it saves";
+    last = lod.model->VertexCount();
+  }
+  EXPECT_EQ(eye->ForDistance(1).VertexCount(), eye->VertexCount()) << "close up, as authored";
+  EXPECT_EQ(eye->ForDistance(1000).VertexCount(), assets.FindModel("coarsest")->VertexCount())
+      << "never fewer than six segments";
+  // A model that includes it takes the included part's stand-ins along.
+  ModelRef face = assets.FindModel("face");
+  ASSERT_FALSE(face->lods.empty());
+  EXPECT_EQ(face->ForDistance(1000).VertexCount(),
+            assets.FindModel("crate")->VertexCount() +
+                2 * assets.FindModel("coarsest")->VertexCount());
+  EXPECT_TRUE(assets.FindModel("crate")->lods.empty());
 }
 
 TEST_F(ModelsTest, TemplateFieldsNameModelsAndMaterials) {

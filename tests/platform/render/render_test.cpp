@@ -398,5 +398,59 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
   EXPECT_FALSE(render_->SaveScreenshotPng("/nonexistent-dir/shot.png", &error));
 }
 
+// The warm-up draws every material once, a few each frame, behind the
+// loading screen: the picture under it must come out untouched.
+TEST_F(RenderTest, WarmUpDrawsEveryMaterialAndLeavesThePictureAlone) {
+  std::string error;
+  ASSERT_TRUE(assets_.AddMaterials(R"({"materials": {
+      "striped": {"shader": "lit", "texture": "generated:stripes"},
+      "glowing": {"shader": "unlit", "transparent": true, "additive": true},
+      "specks": {"shader": "particle", "transparent": true}}})",
+                                   &error))
+      << error;
+  const Color loading{0.2f, 0.6f, 0.4f, 1};
+  render_->RequestWarmUp();
+  EXPECT_LT(render_->WarmUpProgress(), 1);
+  int frames = 0;
+  while (render_->WarmUpProgress() < 1 && frames < 200) {
+    window_->ClearFrame(loading);  // the loading screen has no camera
+    engine_.RunFrame(100);
+    engine_.Render();
+    ++frames;
+    Image img;
+    ASSERT_TRUE(render_->ReadBackbuffer(&img, &error)) << error;
+    ASSERT_TRUE(Uniform(img) && Near(img.Pixel(0, kH - 1), loading, 2))
+        << "frame " << frames << ": " << Describe(img.Pixel(0, kH - 1));
+    EXPECT_EQ(render_->Stats().lastDrawCalls, 0) << "warm-up draws are not the scene's";
+  }
+  EXPECT_EQ(render_->WarmUpProgress(), 1);
+  // The scene drawn next is the scene as ever.
+  AddCamera({0, 0, -6});
+  MeshRenderer* cube = AddMesh("cube", {0, 0, 0});
+  cube->SetMaterial(assets_.FindMaterial("striped"));
+  Image img = Frame();
+  EXPECT_FALSE(Near(img.Pixel(kW / 2, kH / 2), kBlue));
+  EXPECT_TRUE(Near(img.Pixel(1, 1), kBlue));
+}
+
+TEST_F(RenderTest, FarCopiesDrawTheirStandIn) {
+  std::string error;
+  ASSERT_TRUE(assets_.AddModel("tower", R"({"material": "red", "parts": [
+      {"shape": "box", "size": [2, 2, 2]}], "lods": [{"from": 20, "model": "ball"}]})",
+                               &error))
+      << error;
+  AddCamera({0, 0, -6});
+  MeshRenderer* tower = AddMesh("tower", {0, 0, 0});
+  Image img = Frame();
+  EXPECT_TRUE(Near(img.Pixel(kW / 2, kH / 2), {1, 0, 0})) << Describe(img.Pixel(kW / 2, kH / 2));
+  EXPECT_EQ(render_->Stats().lastVertices,
+            static_cast<int64_t>(assets_.FindModel("tower")->VertexCount()));
+  tower->Object().GetTransform().SetLocalPosition({0, 0, 20});
+  img = Frame();
+  EXPECT_TRUE(Near(img.Pixel(kW / 2, kH / 2), {0, 1, 0})) << Describe(img.Pixel(kW / 2, kH / 2));
+  EXPECT_EQ(render_->Stats().lastVertices,
+            static_cast<int64_t>(assets_.FindModel("ball")->VertexCount()));
+}
+
 }  // namespace
 }  // namespace md
