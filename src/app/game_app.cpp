@@ -26,7 +26,9 @@
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_body.h"
+#include "platform/notifications/desktop_notifications.h"
 #include "platform/prefs/preferences.h"
+#include "platform/recording/desktop_recorder.h"
 #include "platform/render/render_system.h"
 #include "platform/text/text_layout.h"
 #include "platform/ui/ui_system.h"
@@ -274,6 +276,8 @@ void GameApp::Loop() {
   int64_t frame = 0;
   while (!options_.frames || frame < *options_.frames) {
     if (window && services_.ui) services_.ui->SetScreenSize(window->Width(), window->Height());
+    if (window && services_.desktopRecorder)
+      services_.desktopRecorder->SetScreenSize(window->Width(), window->Height());
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
     if (autopilot_) autopilot_->BeforeFrame(*engine_);
     if (raceBot_) raceBot_->BeforeFrame(*engine_);
@@ -515,6 +519,15 @@ RunReport GameApp::BuildReport() const {
   r.bonusSkis = Modules::rewardSkisPaid;
   // Coins credited outside the runs' own pick-ups: the first-run bonus and
   // rewards (the run rules), and mystery-box prizes.
+  if (services_.desktopRecorder) {
+    r.recordingFrames = services_.desktopRecorder->FramesRecorded();
+    r.recordingBytes = static_cast<int64_t>(services_.desktopRecorder->BytesRecorded());
+  } else {
+    r.recordingFrames = 0;
+    r.recordingBytes = 0;
+  }
+  if (services_.notifications && services_.notifications->LastDelaySeconds() >= 0)
+    r.reminderDelaySeconds = services_.notifications->LastDelaySeconds();
   r.bonusCoins = Modules::reportBonusCoins + MysteryBoxPaid::coins;
   ReportTrack(r);
   // A run the race decided ended with the race, whatever stopped the runner.

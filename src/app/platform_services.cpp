@@ -16,6 +16,8 @@
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preferences.h"
+#include "platform/notifications/desktop_notifications.h"
+#include "platform/recording/desktop_recorder.h"
 #include "platform/recording/screen_recorder.h"
 #include "platform/render/model.h"
 #include "platform/render/render_system.h"
@@ -150,8 +152,24 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   s.adverts->SetInput(s.input.get());
   engine.AddSystem(s.adverts.get());
   engine.SetService<Adverts>(s.adverts.get());
-  s.recorder = std::make_unique<StandInRecorder>();
+  // Clips are filmed only from a drawn frame; without drawing the stand-in
+  // says never ready, so nothing pretends to film.
+  if (s.window) {
+    auto desktop = std::make_unique<DesktopRecorder>(dataDir + "/recordings");
+    s.desktopRecorder = desktop.get();
+    s.recorder = std::move(desktop);
+  } else {
+    s.recorder = std::make_unique<StandInRecorder>();
+  }
   engine.SetService<ScreenRecorder>(s.recorder.get());
+  // Reminders outlive the game in the data folder; a headless run only
+  // records the one that comes due.
+  DesktopNotifications::Options reminders;
+  reminders.file = dataDir + "/reminders.json";
+  reminders.deliver = !options.headless && !options.noRender;
+  s.notifications = std::make_unique<DesktopNotifications>(std::move(reminders));
+  engine.AddSystem(s.notifications.get());
+  engine.SetService<LocalNotifications>(s.notifications.get());
 
   s.physics = std::make_unique<PhysicsWorld>(engine);
   engine.SetService<PhysicsWorld>(s.physics.get());
@@ -186,6 +204,8 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   s.ui = std::make_unique<UiSystem>();
   engine.AddSystem(s.ui.get());
   engine.SetService<UiSystem>(s.ui.get());
+  // After the UI, so a clip shows what the player sees.
+  if (s.desktopRecorder) engine.AddSystem(s.desktopRecorder);
   // Pointers reach the UI through the input layer, so tests and the
   // autopilot press buttons the way the mouse does.
   s.uiInput = std::make_unique<UiInputFeed>(*s.ui, *s.input);

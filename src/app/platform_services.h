@@ -23,7 +23,9 @@ class Preferences;
 class ClipLibrary;
 class HttpClient;
 class StandInAdverts;
-class StandInRecorder;
+class ScreenRecorder;
+class DesktopRecorder;
+class DesktopNotifications;
 class PhysicsWorld;
 class UiSystem;
 class UiWindowBridge;
@@ -47,7 +49,10 @@ struct PlatformServices {
   std::unique_ptr<ClipLibrary> clips;
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<StandInAdverts> adverts;
-  std::unique_ptr<StandInRecorder> recorder;
+  // Films what is drawn; never ready without a window.
+  std::unique_ptr<ScreenRecorder> recorder;
+  DesktopRecorder* desktopRecorder = nullptr;  // the recorder, when there is a window
+  std::unique_ptr<DesktopNotifications> notifications;
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<RenderAssets> renderAssets;
   std::unique_ptr<AnimationLibrary> animations;

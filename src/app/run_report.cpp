@@ -91,6 +91,9 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.bonusSkis) j["bonuses"]["hoverboards"] = *r.bonusSkis;
   // The coin sum reads bonuses.coins: present whenever bonuses are.
   if (j.contains("bonuses") && !j["bonuses"].contains("coins")) j["bonuses"]["coins"] = 0;
+  if (r.recordingFrames) j["recording"]["frames"] = *r.recordingFrames;
+  if (r.recordingBytes) j["recording"]["bytes"] = *r.recordingBytes;
+  if (r.reminderDelaySeconds) j["reminder"]["delaySeconds"] = *r.reminderDelaySeconds;
   if (r.spentCoins) j["spent"]["coins"] = *r.spentCoins;
   if (r.spentPurchases) j["spent"]["purchases"] = *r.spentPurchases;
   if (r.trackLoaded)

@@ -87,6 +87,11 @@ struct RunReport {
   std::optional<int> bonusKeys, bonusSkis;
   // What purchases took (spent.coins) and how many went through (spent.purchases).
   std::optional<int> spentCoins, spentPurchases;
+  // recording {frames, bytes}: what the screen recorder filmed in this
+  // process; reminder.delaySeconds: the come-back reminder last scheduled.
+  std::optional<int> recordingFrames;
+  std::optional<int64_t> recordingBytes;
+  std::optional<int64_t> reminderDelaySeconds;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;
   std::optional<std::string> trackCodes;
   std::vector<ReportRun> runs;

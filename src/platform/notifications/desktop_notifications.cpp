@@ -39,6 +39,7 @@ bool DesktopNotifications::Schedule(const LocalNotification& n) {
     return false;
   }
   std::erase_if(pending_, [&](const Pending& p) { return p.id == n.id; });
+  lastDelay_ = n.delaySeconds;
   pending_.push_back({n.id, n.title, n.text, Now() + n.delaySeconds,
                       n.repeat ? n.delaySeconds : 0});
   return Save();

@@ -45,6 +45,8 @@ class DesktopNotifications : public LocalNotifications, public EngineSystem {
   const std::vector<Pending>& PendingReminders() const { return pending_; }
   // What came due in this process, shown or (headless) only recorded.
   int Delivered() const { return delivered_; }
+  // The delay asked of the last reminder scheduled in this process (-1: none).
+  int64_t LastDelaySeconds() const { return lastDelay_; }
 
  private:
   int64_t Now() const;
@@ -55,6 +57,7 @@ class DesktopNotifications : public LocalNotifications, public EngineSystem {
   std::vector<Pending> pending_;
   int delivered_ = 0;
   double nextPoll_ = 0;
+  int64_t lastDelay_ = -1;
   bool warnedNoLauncher_ = false;
 };
 
