@@ -12,6 +12,7 @@
 #include "state/modules.h"
 #include "state/save_load_data.h"
 #include "state/saved_values.h"
+#include "state/score_rounding.h"
 
 namespace md {
 namespace {
@@ -132,8 +133,11 @@ void Modules::LoadDataSave() {
 }
 
 SavedTotals SaveFormat::CaptureTotals() {
+  // The best score as it is kept: the store holds it as a whole number, so
+  // the totals at exit read the same as the next launch loads them.
   return {Modules::totalCoin,      Modules::totalKey,          Modules::totalSkis,
-          Modules::totalHeadStart, Modules::totalScoreBooster, Modules::totalScore};
+          Modules::totalHeadStart, Modules::totalScoreBooster,
+          static_cast<float>(RoundHalfToEven(Modules::totalScore))};
 }
 
 }  // namespace md

@@ -236,6 +236,22 @@ void UiSystem::AddPart(GameObject& object, const UiRect& rect, const UiMapping& 
   for (size_t slot = 0; slot < object.ComponentSlots(); ++slot)
     if (auto* e = dynamic_cast<UiVertexEffect*>(object.ComponentAt(slot)))
       e->ModifyVertices(rect, part.vertices);
+  // A turn about z (a tutorial arrow pointing the way) turns the object's own
+  // quads about its pivot, counter-clockwise on screen for a positive angle;
+  // its children keep their own placement.
+  const float turn = object.GetTransform().LocalEulerAngles().z;
+  if (turn != 0) {
+    const auto* rt = object.GetComponent<RectTransform>();
+    const float cx = rect.x + (rt ? rt->pivot.x : 0.5f) * rect.width;
+    const float cy = rect.y + (rt ? rt->pivot.y : 0.5f) * rect.height;
+    const float radians = turn * 3.14159265f / 180.0f;
+    const float c = std::cos(radians), sn = std::sin(radians);
+    for (UiVertex& v : part.vertices) {
+      const float dx = v.x - cx, dy = v.y - cy;
+      v.x = cx + dx * c - dy * sn;
+      v.y = cy + dx * sn + dy * c;
+    }
+  }
   for (UiVertex& v : part.vertices) {
     Vec2 p = mapping.Apply(Vec2{v.x, v.y});
     v.x = p.x;

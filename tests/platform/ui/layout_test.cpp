@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/ui_layout_group.h"
+#include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
 #include "ui_fixture.h"
 
@@ -73,6 +75,34 @@ TEST_F(UiFixture, ScaledObjectsGrowAboutTheirPivot) {
   Frame();
   EXPECT_EQ(box->GetComponent<RectTransform>()->LastScreenRect(), (UiRect{190, 375, 100, 50}));
   EXPECT_EQ(child->GetComponent<RectTransform>()->LastScreenRect(), (UiRect{185, 370, 10, 10}));
+}
+
+TEST_F(UiFixture, ATurnedPictureTurnsAboutItsPivotCounterClockwise) {
+  // A bar 100 wide and 20 high, turned a quarter: it stands 20 wide and 100
+  // high about the same centre (a tutorial arrow turned from left to down).
+  GameObject* bar = Rect("Bar", nullptr, {240, 400}, {100, 20});
+  bar->AddComponent<UiPicture>();
+  bar->GetTransform().SetLocalEulerAngles({0, 0, 90});
+  Frame();
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (const UiVertex& v : ui.Vertices()) {
+    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+    minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+  }
+  EXPECT_NEAR(maxX - minX, 20, 0.01f);
+  EXPECT_NEAR(maxY - minY, 100, 0.01f);
+  EXPECT_NEAR((minX + maxX) / 2, 240, 0.01f);
+  EXPECT_NEAR((minY + maxY) / 2, 400, 0.01f);
+  // Which way it turned: the bar's left end (its first corner) goes down.
+  bar->GetTransform().SetLocalEulerAngles({0, 0, 0});
+  Frame();
+  const UiVertex flatFirst = ui.Vertices().front();
+  bar->GetTransform().SetLocalEulerAngles({0, 0, 90});
+  Frame();
+  const UiVertex turnedFirst = ui.Vertices().front();
+  const float ax = flatFirst.x - 240, ay = flatFirst.y - 400;
+  EXPECT_NEAR(turnedFirst.x - 240, -ay, 0.01f);
+  EXPECT_NEAR(turnedFirst.y - 400, ax, 0.01f);
 }
 
 TEST_F(UiFixture, LayoutGroupsStackChildrenAndFitTheirContent) {
