@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/engine/log.h"
-#include "platform/window/window.h"
+#include "tests/support/gl_window_suite.h"
 #include "tests/platform/prefs/temp_dir.h"
 #include "tests/platform/recording/avi_reader.h"
 
@@ -20,19 +20,8 @@ namespace {
 
 constexpr int kW = 96, kH = 64;
 
-class DesktopRecorderTest : public ::testing::Test {
+class DesktopRecorderTest : public test::GlWindowSuite<kW, kH> {
  protected:
-  static void SetUpTestSuite() {
-    SetLogLevel(LogLevel::kError);
-    std::string error;
-    window_ = Window::Create({kW, kH, true}, &error).release();
-    ASSERT_TRUE(window_) << error;
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   // One frame of the game's loop: the logic, the picture (one colour here),
   // then the engine's render systems, of which the recorder is the last.
   void Frame(float r, float g, float b) {
@@ -46,10 +35,8 @@ class DesktopRecorderTest : public ::testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(4));
   }
 
-  static Window* window_;
   Engine engine;
 };
-Window* DesktopRecorderTest::window_ = nullptr;
 
 TEST_F(DesktopRecorderTest, NothingWorksBeforeAFrameIsDrawn) {
   test::TempDir dir;

@@ -2,6 +2,8 @@
 // process (each case runs in its own process under CTest).
 #include <gtest/gtest.h>
 
+#include "tests/support/gl_window_suite.h"
+
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -37,21 +39,9 @@ std::string Describe(const uint8_t* p) {
   return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
 }
 
-class RenderTest : public ::testing::Test {
+// The context goes with the suite.
+class RenderTest : public test::GlWindowSuite<kW, kH> {
  protected:
-  static void SetUpTestSuite() {
-    SetLogLevel(LogLevel::kError);
-    std::string error;
-    window_ = Window::Create({kW, kH, true}, &error).release();
-    ASSERT_TRUE(window_) << error;
-  }
-  // The context goes with the suite (SDL itself stays up: shutting it down
-  // unloads the driver).
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(window_);
     std::string error;
@@ -112,12 +102,10 @@ class RenderTest : public ::testing::Test {
     return true;
   }
 
-  static Window* window_;
   RenderAssets assets_;
   Engine engine_;
   std::unique_ptr<RenderSystem> render_;
 };
-Window* RenderTest::window_ = nullptr;
 
 TEST_F(RenderTest, KnownSceneHasItsColourInTheCentreAndSwapsMeshes) {
   AddCamera({0, 0, -6});
