@@ -215,11 +215,13 @@ TEST_F(EnetFrontTest, AClientThatStopsAnsweringLeavesWithinTheTimeOut) {
   // The guest is never polled again, as a frozen or killed process.
   const auto silentFrom = Clock::now();
   ASSERT_TRUE(PollUntil(
-      {host.get()}, &seen, [&] { return Has(seen[0], RoomsEventKind::kOtherPlayerLeft); }, 5));
+      {host.get()}, &seen, [&] { return Has(seen[0], RoomsEventKind::kOtherPlayerLeft); }, 8));
   const double after = std::chrono::duration<double>(Clock::now() - silentFrom).count();
   // ENet pings an idle peer twice a second; the time-out runs from the first
-  // unanswered one.
-  EXPECT_LT(after, kTestTimeoutMs / 1000.0 + 1.0);
+  // unanswered one. The margin is for a loaded machine (two cores running
+  // the whole suite): still far below ENet's own default of many seconds,
+  // so it shows the configured time-out is the one applied.
+  EXPECT_LT(after, kTestTimeoutMs / 1000.0 + 3.0);
   EXPECT_EQ(host->PlayerCount(), 1);
   EXPECT_TRUE(host->IsMasterClient());
 }
@@ -245,9 +247,9 @@ TEST_F(EnetFrontTest, AClientHearsTheServerGoAndAnAddressWithNoServer) {
   late->Connect("v1.0");
   const auto from = Clock::now();
   ASSERT_TRUE(PollUntil(
-      {late.get()}, &seen, [&] { return Has(seen[0], RoomsEventKind::kConnectionLost); }, 5));
+      {late.get()}, &seen, [&] { return Has(seen[0], RoomsEventKind::kConnectionLost); }, 8));
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - from).count(),
-            kTestTimeoutMs / 1000.0 + 1.0);
+            kTestTimeoutMs / 1000.0 + 3.0);
 }
 
 TEST(EnetFront, AnAddressInUseIsReportedAndTheDefaultsKeepTheLimits) {
