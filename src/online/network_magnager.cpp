@@ -377,6 +377,8 @@ void NetworkMagnager::SendStartGame(const RoomsEvent&) {
     Modules::autoTapPlay = true;
     page->ResetGame();
   }
+  // The reset starts every run without a live view; this run is a race's.
+  Modules::startViewOnline = true;
 }
 
 // ---- Streamers ---------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
+#include "state/main_page_control.h"
 #include "tests/online/race_fixture.h"
 
 namespace md::test {
@@ -19,7 +20,24 @@ namespace {
 
 // ---- Quick match ------------------------------------------------------------------
 
+// The main page as the race meets it: its reset is the run rules' reset,
+// which starts every run without a live view.
+class ResettingPage : public Component, public MainPageControl {
+  MD_COMPONENT(ResettingPage)
+ public:
+  int resets = 0;
+  void ResetGame() override {
+    ++resets;
+    Modules::ResetGame();
+  }
+  void CheckTapNow() override {}
+  static void Describe(TypeBuilder<ResettingPage>&) {}
+};
+
 TEST_F(RaceFixture, QuickMatchAsGuestCountsDownThenTheHostStarts) {
+  GameObject* pageObject = engine.CreateObject("ContainMainGame");
+  auto* page = pageObject->AddComponent<ResettingPage>();
+  Modules::containMainGame = pageObject;
   GameObject* number = engine.CreateObject("number");
   PeerHostsAndDeviceJoins();
   MessageFindOpponent* find = manager->FindOpponentDialog();
@@ -40,8 +58,10 @@ TEST_F(RaceFixture, QuickMatchAsGuestCountsDownThenTheHostStarts) {
   EXPECT_FALSE(manager->RaceOn());
 
   PeerStartsRace();
-  EXPECT_TRUE(Modules::startViewOnline);
+  EXPECT_EQ(page->resets, 1) << "the race's run starts from the page's reset";
+  EXPECT_TRUE(Modules::startViewOnline) << "and streams its live view after it";
   EXPECT_EQ(manager->Stats().rooms, 1);
+  Modules::containMainGame = nullptr;
 }
 
 TEST_F(RaceFixture, QuickMatchAsHostMakesTheRoomAndRunsTheHandshake) {
