@@ -6,6 +6,7 @@
 #include "flow/missions_controller.h"
 #include "flow/page_main_game.h"
 #include "localisation/all_languages.h"
+#include "localisation/lang_text.h"
 #include "online/message_find_opponent.h"
 #include "online/network_magnager.h"
 #include "platform/engine/engine.h"
@@ -96,10 +97,8 @@ void MainMenuButtons::Start() {
 }
 
 void MainMenuButtons::ChangeAllLanguage() {
-  if (UiText* text = textSetting.Get()) {
-    text->SetFont(AllLanguages::FontLangA(Modules::indexLanguage));
-    text->SetText(AllLanguages::menuSetting[Modules::indexLanguage]);
-  }
+  if (UiText* text = textSetting.Get())
+    SetLangText(text, AllLanguages::menuSetting[Modules::indexLanguage]);
 }
 
 }  // namespace md

@@ -1,6 +1,7 @@
 #include "flow/recorder.h"
 
 #include "localisation/all_languages.h"
+#include "localisation/lang_text.h"
 #include "localisation/message_setting.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
@@ -81,15 +82,9 @@ void MessageRate::Describe(TypeBuilder<MessageRate>& t) {
 
 void MessageRate::StartShowMessage() {
   const int i = Modules::indexLanguage;
-  auto show = [](const ComponentRef<UiText>& label, const LangList& text, FontRef font, int i) {
-    if (UiText* t = label.Get()) {
-      t->SetFont(std::move(font));
-      t->SetText(text[i]);
-    }
-  };
-  show(textTitle, AllLanguages::menuRate, AllLanguages::FontLangA(i), i);
-  show(textNote, AllLanguages::menuNoteRate, AllLanguages::FontLangB(i), i);
-  show(textButton, AllLanguages::menuButtonRate, AllLanguages::FontLangA(i), i);
+  if (UiText* t = textTitle.Get()) SetLangText(t, AllLanguages::menuRate[i]);
+  if (UiText* t = textNote.Get()) SetLangText(t, AllLanguages::menuNoteRate[i], LangFont::kB);
+  if (UiText* t = textButton.Get()) SetLangText(t, AllLanguages::menuButtonRate[i]);
 }
 
 void MessageRate::ButtonRateClick() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "localisation/all_languages.h"
+#include "localisation/lang_text.h"
 #include "localisation/message_setting.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -35,10 +36,7 @@ void MessageListLanguage::Describe(TypeBuilder<MessageListLanguage>& t) {
 
 void MessageListLanguage::StartShowMessage() {
   const int i = Modules::indexLanguage;
-  if (UiText* title = textTitle.Get()) {
-    title->SetFont(AllLanguages::FontLangA(i));
-    title->SetText(AllLanguages::menuLanguage[i]);
-  }
+  if (UiText* title = textTitle.Get()) SetLangText(title, AllLanguages::menuLanguage[i]);
   GameObject* content = contentList.Get();
   if (!content) return;
   GameObject* item = content->FindChild("Item");

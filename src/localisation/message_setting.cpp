@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "localisation/all_languages.h"
+#include "localisation/lang_text.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -17,11 +18,8 @@
 namespace md {
 namespace {
 
-void Show(const ComponentRef<UiText>& label, const LangList& text, const FontRef& font) {
-  if (UiText* t = label.Get()) {
-    t->SetFont(font);
-    t->SetText(text[Modules::indexLanguage]);
-  }
+void Show(const ComponentRef<UiText>& label, const LangList& text) {
+  if (UiText* t = label.Get()) SetLangText(t, text[Modules::indexLanguage]);
 }
 
 const LangList& OnOff(int value) { return value == 1 ? AllLanguages::menuOn : AllLanguages::menuOff; }
@@ -83,18 +81,17 @@ void MessageSetting::Describe(TypeBuilder<MessageSetting>& t) {
 void MessageSetting::StartShowMessage() {
   const int i = Modules::indexLanguage;
   if (UiPicture* flag = iconFlag.Get()) flag->SetSprite(AllLanguages::IconLang(i));
-  const FontRef font = AllLanguages::FontLangA(i);
-  Show(textTitle, AllLanguages::menuSetting, font);
-  Show(textLanguage, AllLanguages::menuLanguage, font);
-  Show(textBGMusic, AllLanguages::menuBGMusic, font);
-  Show(textAGMusic, AllLanguages::menuActionSound, font);
-  Show(textLevelEffect, AllLanguages::menuLevelEffect, font);
-  Show(textSkyEffect, AllLanguages::menuSkyEffect, font);
-  Show(textSensitivity, AllLanguages::menuSensitivity, font);
-  Show(textCompetitor, AllLanguages::menuCompititor, font);
-  Show(textCurvedWorld, AllLanguages::menuCurvedWorld, font);
-  Show(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy, font);
-  Show(textButtonQuitGame, AllLanguages::menuQuitGame, font);
+  Show(textTitle, AllLanguages::menuSetting);
+  Show(textLanguage, AllLanguages::menuLanguage);
+  Show(textBGMusic, AllLanguages::menuBGMusic);
+  Show(textAGMusic, AllLanguages::menuActionSound);
+  Show(textLevelEffect, AllLanguages::menuLevelEffect);
+  Show(textSkyEffect, AllLanguages::menuSkyEffect);
+  Show(textSensitivity, AllLanguages::menuSensitivity);
+  Show(textCompetitor, AllLanguages::menuCompititor);
+  Show(textCurvedWorld, AllLanguages::menuCurvedWorld);
+  Show(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy);
+  Show(textButtonQuitGame, AllLanguages::menuQuitGame);
   Relabel();
   if (UiSlider* slider = sliderSensitivity.Get()) {
     filling_ = true;
@@ -104,19 +101,17 @@ void MessageSetting::StartShowMessage() {
 }
 
 void MessageSetting::Relabel() {
-  const FontRef font = AllLanguages::FontLangA(Modules::indexLanguage);
-  Show(valueLanguage, AllLanguages::listLangShort, font);
-  Show(valueVolumeBG, OnOff(Modules::volumeBackground), font);
-  Show(valueVolumeAT, OnOff(Modules::volumeAction), font);
+  Show(valueLanguage, AllLanguages::listLangShort);
+  Show(valueVolumeBG, OnOff(Modules::volumeBackground));
+  Show(valueVolumeAT, OnOff(Modules::volumeAction));
   Show(valueReducedEffect,
        Modules::reducedEffect == 2   ? AllLanguages::menuLow
        : Modules::reducedEffect == 1 ? AllLanguages::menuMedium
-                                     : AllLanguages::menuHigh,
-       font);
-  Show(valueSkyEffect, OnOff(Modules::skyEffect), font);
+                                     : AllLanguages::menuHigh);
+  Show(valueSkyEffect, OnOff(Modules::skyEffect));
   Show(valueCountryEnemy,
-       Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend, font);
-  Show(valueCurvedWorld, OnOff(Modules::curvedWorld), font);
+       Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend);
+  Show(valueCurvedWorld, OnOff(Modules::curvedWorld));
 }
 
 void MessageSetting::ButtonLanguageClick() {
