@@ -5,6 +5,7 @@
 
 #include "localisation/all_languages.h"
 #include "localisation/lang_text.h"
+#include "localisation/message_setting.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_player.h"
 #include "platform/engine/engine.h"
@@ -286,7 +287,7 @@ void PageMainGame::Start() {
 }
 
 void PageMainGame::UpdateSwipeSensitivity() {
-  const float v = static_cast<float>(SensitivityOffset(Modules::valueSensitivity));
+  const float v = static_cast<float>(SwipeOffsetForSensitivity(Modules::valueSensitivity));
   minSwipeDistX = originSwipeDistX + v;
   minSwipeDistY = originSwipeDistY + v;
 }

@@ -39,8 +39,4 @@ Swipe RecognizeSwipe(Vec2 start, Vec2 now, Vec2 minDist, Vec2 screen, Vec2 refer
   return moveY > 0 ? Swipe::kUp : Swipe::kDown;
 }
 
-int SensitivityOffset(int valueSensitivity) {
-  return static_cast<int>(std::lround((50.0 - valueSensitivity) / 10.0 * 2.0));
-}
-
 }  // namespace md

@@ -27,8 +27,7 @@ bool IsDoubleTap(Vec2 oldTap, Vec2 press, float screenWidth, Vec2 reference);
 // scaled by the screen's width (x) and height (y). Positions have y upward.
 Swipe RecognizeSwipe(Vec2 start, Vec2 now, Vec2 minDist, Vec2 screen, Vec2 reference);
 
-// What the sensitivity setting adds to both authored thresholds: the nearest
-// integer to (50 - sensitivity) / 10 * 2, so a higher setting swipes sooner.
-int SensitivityOffset(int valueSensitivity);
+// What the sensitivity setting adds to both authored thresholds is the
+// settings' own rule, SwipeOffsetForSensitivity (localisation/message_setting.h).
 
 }  // namespace md

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "localisation/message_setting.h"
+
 namespace md::test {
 namespace {
 
@@ -54,7 +56,7 @@ TEST(TouchGestures, SensitivityShiftsBothThresholds) {
   };
   for (const Case c :
        {Case{60, -2}, Case{50, 0}, Case{0, 10}, Case{100, -10}, Case{65, -3}, Case{75, -5}})
-    EXPECT_EQ(SensitivityOffset(c.sensitivity), c.offset) << c.sensitivity;
+    EXPECT_EQ(SwipeOffsetForSensitivity(c.sensitivity), c.offset) << c.sensitivity;
 }
 
 }  // namespace
