@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "server/scores/graph_service.h"
 #include "server/scores/score_service.h"
 
 namespace md::scores {
@@ -106,6 +107,30 @@ bool HttpFront::Bind(const std::string& host, int port, std::string& error, bool
       res.set_content(privacyPage_, "text/html; charset=utf-8");
   });
 
+  // The graph: the path below the prefix and the query as they came (the
+  // library would merge a POST's form into the query's parameters).
+  auto graph = [this](const httplib::Request& req, httplib::Response& res) {
+    if (!graph_) {
+      res.status = 404;
+      return;
+    }
+    GraphCall call;
+    call.post = req.method == "POST";
+    call.path = std::string_view(req.path).substr(kGraphPrefix.size());
+    if (const std::size_t q = req.target.find('?'); q != std::string::npos)
+      call.query = Form::Parse(std::string_view(req.target).substr(q + 1));
+    if (call.post) call.body = Form::Parse(req.body);
+    const std::string authorization = req.get_header_value("Authorization");
+    call.authorization = authorization;
+    GraphReply reply = graph_->Handle(call);
+    res.status = reply.status;
+    if (reply.askForToken) res.set_header("WWW-Authenticate", "Bearer");
+    res.set_content(std::move(reply.body), reply.contentType);
+  };
+  const std::string graphPaths = std::string(kGraphPrefix) + "/.*";
+  s.Get(graphPaths, graph);
+  s.Post(graphPaths, graph);
+
   if (port == 0) {
     port_ = s.bind_to_any_port(host);
     if (port_ <= 0) {
@@ -125,8 +150,9 @@ bool HttpFront::Bind(const std::string& host, int port, std::string& error, bool
   return true;
 }
 
-void HttpFront::Serve(ScoreService& service) {
+void HttpFront::Serve(ScoreService& service, GraphService* graph) {
   service_ = &service;
+  graph_ = graph;
   RunLoop();
 }
 

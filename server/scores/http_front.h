@@ -1,7 +1,8 @@
-// The score server on HTTP: POST at the six script paths, the rating redirect
-// and the link icon, served by cpp-httplib's worker threads. The front only
-// moves text between the network and ScoreService; it logs no request body
-// (names, secrets) at all.
+// The score server on HTTP: POST at the six script paths, the rating redirect,
+// the link icon and the social network's graph paths, served by cpp-httplib's
+// worker threads. The front only moves text between the network and the
+// services; it logs no request body (names, secrets) and no header (tokens)
+// at all.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@ class Server;
 namespace md::scores {
 
 class ScoreService;
+class GraphService;
 
 // A request body above this is refused before it reaches the service; the
 // largest real form is well under 2 KiB.
@@ -36,8 +38,9 @@ class HttpFront {
   // already answers there. Binding comes first so that a server that cannot
   // have its address opens no database.
   bool Bind(const std::string& host, int port, std::string& error, bool& inUse);
-  // Serves the bound address on a thread of its own until Stop.
-  void Serve(ScoreService& service);
+  // Serves the bound address on a thread of its own until Stop; the graph
+  // paths answer 404 without a graph service.
+  void Serve(ScoreService& service, GraphService* graph = nullptr);
   // Stops serving and waits for the requests under way; safe to call twice.
   void Stop();
   int port() const { return port_; }
@@ -46,6 +49,7 @@ class HttpFront {
   void RunLoop();
 
   ScoreService* service_ = nullptr;  // set by Serve, before any request
+  GraphService* graph_ = nullptr;     // likewise
   std::string icon_;
   std::string privacyPage_;
   int threads_;

@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
                  "where ChangeLink.php?index=0 sends the browser");
   app.add_option("--link", options.links,
                  "a further redirect target, ChangeLink.php?index=1 and on (repeatable)");
+  app.add_option("--practice-friends", options.practiceFriends,
+                 "the practice friends every social account starts with (JSON; default "
+                 "online/friends.json among the game's assets)");
   app.add_option("--threads", options.threads, "requests served at once")
       ->check(CLI::Range(1, 256));
   if (md::CommandLineOutcome parsed = md::ParseWithOneLineErrors(app, argc, argv, "metro-dash-scores");

@@ -16,7 +16,8 @@ namespace {
 // NOT EXISTS can still collide in the catalogue).
 std::string SchemaScript() {
   return "SET client_min_messages = warning; SELECT pg_advisory_lock(84700);" +
-         sql::Schema("seq BIGSERIAL PRIMARY KEY") + "SELECT pg_advisory_unlock(84700);";
+         sql::Schema("seq BIGSERIAL PRIMARY KEY") + sql::AccountSchema("seq BIGSERIAL PRIMARY KEY") +
+         "SELECT pg_advisory_unlock(84700);";
 }
 
 struct Statement {
@@ -27,7 +28,28 @@ struct Statement {
 const Statement kStatements[] = {
     {"batch", sql::kBatch},     {"upsert", sql::kUpsert}, {"world", sql::kWorld},
     {"country", sql::kCountry}, {"race", sql::kRace},
+    {"account_insert", sql::kAccountInsert}, {"account_by_token", sql::kAccountByToken},
+    {"account_by_id", sql::kAccountById}, {"account_score", sql::kAccountScore},
+    {"friendship", sql::kFriendship}, {"friends_board", sql::kFriendsBoard},
+    {"invitable", sql::kInvitable}, {"befriend", sql::kBefriend},
 };
+
+// Rows of id, first name, portrait, score, has-score.
+std::vector<Account> AccountsOf(PGresult* r) {
+  std::vector<Account> rows;
+  const int n = PQntuples(r);
+  rows.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    Account a;
+    a.id = PQgetvalue(r, i, 0);
+    a.firstName = PQgetvalue(r, i, 1);
+    a.portrait = std::atoi(PQgetvalue(r, i, 2));
+    a.score = std::strtoll(PQgetvalue(r, i, 3), nullptr, 10);
+    a.hasScore = std::atoi(PQgetvalue(r, i, 4)) != 0;
+    rows.push_back(std::move(a));
+  }
+  return rows;
+}
 
 // Owns one PGresult.
 class Result {
@@ -220,6 +242,112 @@ bool PgStore::TopCountry(const std::string& country, int limit, std::vector<Boar
 
 bool PgStore::TopRace(int limit, std::vector<BoardRow>& rows) {
   return Board("race", {std::to_string(limit)}, rows);
+}
+
+namespace {
+
+void LogAccountFailure(const char* what, PGconn* conn) {
+  LogOnce(LogLevel::kError, std::string("scores-pg-") + what,
+          std::string("score store: ") + what + " failed: " + PQerrorMessage(conn));
+}
+
+}  // namespace
+
+CreateResult PgStore::CreateAccount(const NewAccount& account) {
+  Lease c(pool_);
+  if (!c) return CreateResult::kFailed;
+  Result r(c->Run("account_insert", {account.id, account.firstName, std::to_string(account.portrait),
+                                     account.tokenHash, std::to_string(account.nowMicros)}));
+  if (!r.Ok()) {
+    LogAccountFailure("account_insert", c->conn);
+    return CreateResult::kFailed;
+  }
+  return r.Touched() ? CreateResult::kDone : CreateResult::kTaken;
+}
+
+bool PgStore::Accounts(const char* statement, const std::vector<std::string>& params,
+                       std::vector<Account>& rows) {
+  rows.clear();
+  Lease c(pool_);
+  if (!c) return false;
+  Result r(c->Run(statement, params));
+  if (!r.Ok()) {
+    LogAccountFailure(statement, c->conn);
+    return false;
+  }
+  rows = AccountsOf(r.get());
+  return true;
+}
+
+StoreRead PgStore::AccountByToken(const std::string& tokenHash, Account& out) {
+  std::vector<Account> rows;
+  if (!Accounts("account_by_token", {tokenHash}, rows)) return StoreRead::kFailed;
+  if (rows.empty()) return StoreRead::kMissing;
+  out = std::move(rows.front());
+  return StoreRead::kFound;
+}
+
+StoreRead PgStore::AccountById(const std::string& id, Account& out) {
+  std::vector<Account> rows;
+  if (!Accounts("account_by_id", {id}, rows)) return StoreRead::kFailed;
+  if (rows.empty()) return StoreRead::kMissing;
+  out = std::move(rows.front());
+  return StoreRead::kFound;
+}
+
+bool PgStore::SetSocialScore(const std::string& id, std::int64_t score, std::int64_t nowMicros) {
+  Lease c(pool_);
+  if (!c) return false;
+  Result r(c->Run("account_score", {std::to_string(score), std::to_string(nowMicros), id}));
+  if (r.Ok()) return true;
+  LogAccountFailure("account_score", c->conn);
+  return false;
+}
+
+StoreRead PgStore::Friendship(const std::string& id, const std::string& other) {
+  Lease c(pool_);
+  if (!c) return StoreRead::kFailed;
+  Result r(c->Run("friendship", {id, other}));
+  if (!r.Ok()) {
+    LogAccountFailure("friendship", c->conn);
+    return StoreRead::kFailed;
+  }
+  return PQntuples(r.get()) > 0 ? StoreRead::kFound : StoreRead::kMissing;
+}
+
+bool PgStore::FriendsBoard(const std::string& id, int limit, std::vector<Account>& rows) {
+  return Accounts("friends_board", {id, std::to_string(limit)}, rows);
+}
+
+bool PgStore::Invitable(const std::string& id, int limit, std::vector<Account>& rows) {
+  return Accounts("invitable", {id, std::to_string(limit)}, rows);
+}
+
+bool PgStore::Befriend(const std::string& id, const std::vector<std::string>& others,
+                       std::vector<std::string>& befriended) {
+  befriended.clear();
+  Lease c(pool_);
+  if (!c) return false;
+  auto fail = [&](const char* what) {
+    LogAccountFailure(what, c->conn);
+    c->Exec("ROLLBACK");
+    befriended.clear();
+    return false;
+  };
+  if (!c->Exec("BEGIN")) return fail("befriend begin");
+  for (const std::string& other : others) {
+    if (other == id) continue;
+    Result found(c->Run("account_by_id", {other}));
+    if (!found.Ok()) return fail("account_by_id");
+    if (PQntuples(found.get()) == 0) continue;
+    Result there(c->Run("befriend", {id, other}));
+    if (!there.Ok()) return fail("befriend");
+    Result back(c->Run("befriend", {other, id}));
+    if (!back.Ok()) return fail("befriend");
+    if (there.Touched()) befriended.push_back(other);
+  }
+  if (!c->Exec("COMMIT")) return fail("befriend commit");
+  return true;
 }
 
 }  // namespace md::scores

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "server/scores/account_store.h"
 #include "server/scores/connection_pool.h"
 #include "server/scores/score_store.h"
 
 namespace md::scores {
 
-class PgStore final : public ScoreStore {
+class PgStore final : public ScoreStore, public AccountStore {
  public:
   // `conninfo` is a libpq connection string or a postgresql:// address. It
   // may hold a password, so it is never logged nor put into `error`.
@@ -24,6 +25,16 @@ class PgStore final : public ScoreStore {
   bool TopCountry(const std::string& country, int limit, std::vector<BoardRow>& rows) override;
   bool TopRace(int limit, std::vector<BoardRow>& rows) override;
 
+  CreateResult CreateAccount(const NewAccount& account) override;
+  StoreRead AccountByToken(const std::string& tokenHash, Account& out) override;
+  StoreRead AccountById(const std::string& id, Account& out) override;
+  bool SetSocialScore(const std::string& id, std::int64_t score, std::int64_t nowMicros) override;
+  StoreRead Friendship(const std::string& id, const std::string& other) override;
+  bool FriendsBoard(const std::string& id, int limit, std::vector<Account>& rows) override;
+  bool Invitable(const std::string& id, int limit, std::vector<Account>& rows) override;
+  bool Befriend(const std::string& id, const std::vector<std::string>& others,
+                std::vector<std::string>& befriended) override;
+
   struct Connection;
 
  private:
@@ -31,6 +42,8 @@ class PgStore final : public ScoreStore {
 
   bool Board(const char* statement, const std::vector<std::string>& params,
              std::vector<BoardRow>& rows);
+  bool Accounts(const char* statement, const std::vector<std::string>& params,
+                std::vector<Account>& rows);
 
   ConnectionPool<Connection> pool_;
 };

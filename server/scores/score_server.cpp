@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/social/social_account_rules.h"
+#include "server/scores/graph_service.h"
 #include "server/scores/http_front.h"
 #include "server/scores/pg_store.h"
 #include "server/scores/sqlite_store.h"
@@ -11,8 +13,11 @@ namespace md::scores {
 
 struct ScoreServer::Parts {
   std::unique_ptr<ScoreStore> store;
+  AccountStore* accounts = nullptr;  // the same store, seen as the accounts' keeper
   std::optional<DailyContent> daily;
+  std::optional<PracticeFriends> practice;
   std::unique_ptr<ScoreService> service;
+  std::unique_ptr<GraphService> graph;
   std::unique_ptr<HttpFront> front;
 };
 
@@ -41,11 +46,13 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     return nullptr;
   }
 
-  // The pages served as they are authored.
-  auto read = [&](const char* name, std::string& out) {
-    std::ifstream in(online + name, std::ios::binary);
+  // The pages and pictures served as they are authored; `name` is below the
+  // asset folder.
+  auto read = [&](const std::string& name, std::string& out) {
+    const std::string path = options.assetDir + "/" + name;
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-      error = online + name + ": cannot be read";
+      error = path + ": cannot be read";
       return false;
     }
     std::ostringstream bytes;
@@ -54,10 +61,22 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     return true;
   };
   std::string icon, privacy;
-  if (!read("link_icon.png", icon) || !read("privacy.html", privacy)) {
+  if (!read("online/link_icon.png", icon) || !read("online/privacy.html", privacy)) {
     why = StartFailure::kContent;
     return nullptr;
   }
+  p.practice = PracticeFriends::Load(
+      options.practiceFriends.empty() ? online + "friends.json" : options.practiceFriends, error);
+  if (!p.practice) {
+    why = StartFailure::kContent;
+    return nullptr;
+  }
+  std::vector<std::string> portraits(kSocialPortraitCount);
+  for (int i = 0; i < kSocialPortraitCount; ++i)
+    if (!read(SocialPortraitFile(i), portraits[static_cast<std::size_t>(i)])) {
+      why = StartFailure::kContent;
+      return nullptr;
+    }
 
   p.front = std::make_unique<HttpFront>(std::move(icon), options.threads, std::move(privacy));
   bool inUse = false;
@@ -66,10 +85,15 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
     return nullptr;
   }
 
-  if (IsPostgresAddress(options.database))
-    p.store = PgStore::Open(options.database, error);
-  else
-    p.store = SqliteStore::Open(options.database, error);
+  if (IsPostgresAddress(options.database)) {
+    std::unique_ptr<PgStore> store = PgStore::Open(options.database, error);
+    p.accounts = store.get();
+    p.store = std::move(store);
+  } else {
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(options.database, error);
+    p.accounts = store.get();
+    p.store = std::move(store);
+  }
   if (!p.store) {
     why = StartFailure::kDatabase;
     return nullptr;
@@ -78,7 +102,9 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
   std::vector<std::string> targets = {options.storePage};
   targets.insert(targets.end(), options.links.begin(), options.links.end());
   p.service = std::make_unique<ScoreService>(*p.store, *p.daily, std::move(targets), options.clock);
-  p.front->Serve(*p.service);
+  p.graph = std::make_unique<GraphService>(*p.accounts, *p.practice, std::move(portraits),
+                                           options.clock);
+  p.front->Serve(*p.service, p.graph.get());
   return server;
 }
 

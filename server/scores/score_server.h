@@ -22,8 +22,12 @@ struct ScoreServerOptions {
   std::string storePage = kDefaultStorePage;
   // Further redirect targets, index 1 onwards.
   std::vector<std::string> links;
-  // The authored content: online/daily.json and online/link_icon.png below it.
+  // The authored content: online/daily.json, online/link_icon.png,
+  // online/privacy.html and the social portraits (online/portraits/) below it.
   std::string assetDir;
+  // The practice friends every social account starts with; empty:
+  // online/friends.json below `assetDir`.
+  std::string practiceFriends;
   int threads = 8;
   ScoreService::Clock clock;  // empty: the system clock
 };

@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::string_view kNull = "null";
 
-// A whole number of at most 18 digits (so it fits int64) and no sign: race
-// counts and scores are never negative.
-std::optional<std::int64_t> Count(std::optional<std::string_view> text, std::int64_t max) {
-  if (!text || text->empty() || text->size() > 18) return std::nullopt;
-  std::int64_t v = 0;
-  for (char c : *text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  if (v > max) return std::nullopt;
-  return v;
-}
-
 bool IsPlainId(std::string_view text, std::size_t maxBytes) {
   if (text.empty() || text.size() > maxBytes) return false;
   for (char c : text)
@@ -48,6 +35,17 @@ std::string CleanOrNull(std::optional<std::string_view> text, std::size_t maxCod
 }
 
 }  // namespace
+
+std::optional<std::int64_t> ParseCount(std::optional<std::string_view> text, std::int64_t max) {
+  if (!text || text->empty() || text->size() > 18) return std::nullopt;
+  std::int64_t v = 0;
+  for (char c : *text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v > max) return std::nullopt;
+  return v;
+}
 
 std::optional<Script> ScriptAtPath(std::string_view path) {
   for (const ScriptInfo& s : kScripts)
@@ -113,7 +111,7 @@ std::string ScoreService::Post(const Form& form) {
   post.avatar = CleanOrNull(form.Get("avatar"), kMaxAvatarCodePoints);
   post.country = CleanOrNull(form.Get("country"), kMaxCountryCodePoints);
 
-  const std::optional<std::int64_t> score = Count(form.Get("score"), kMaxScore);
+  const std::optional<std::int64_t> score = ParseCount(form.Get("score"), kMaxScore);
   if (!score) return std::string(kNull);
   post.score = *score;
   // Race counters may be left out (a post of the score alone); when given
@@ -123,7 +121,7 @@ std::string ScoreService::Post(const Form& form) {
   for (int i = 0; i < 3; ++i) {
     const std::optional<std::string_view> text = form.Get(names[i]);
     if (!text) continue;
-    const std::optional<std::int64_t> v = Count(text, kMaxRaceCount);
+    const std::optional<std::int64_t> v = ParseCount(text, kMaxRaceCount);
     if (!v) return std::string(kNull);
     *counters[i] = *v;
   }

@@ -66,6 +66,10 @@ inline constexpr int kMaxBoardRows = 30;
 
 std::optional<Script> ScriptAtPath(std::string_view path);
 
+// A whole number of at most 18 digits (so it fits int64) and no sign, at most
+// `max`: race counts and scores are never negative.
+std::optional<std::int64_t> ParseCount(std::optional<std::string_view> text, std::int64_t max);
+
 // The board size a "limit" field asks for, clamped to 1..30; a missing or
 // unreadable one asks for 30, what the game always sends.
 int BoardLimit(std::optional<std::string_view> limit);

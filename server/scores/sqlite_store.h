@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "server/scores/account_store.h"
 #include "server/scores/connection_pool.h"
 #include "server/scores/score_store.h"
 
 namespace md::scores {
 
-class SqliteStore final : public ScoreStore {
+class SqliteStore final : public ScoreStore, public AccountStore {
  public:
   // Opens (creating if needed) the file and its tables. Null with `error`
   // set when the file cannot be opened or the tables cannot be made.
@@ -26,6 +27,16 @@ class SqliteStore final : public ScoreStore {
   bool TopWorld(int limit, std::vector<BoardRow>& rows) override;
   bool TopCountry(const std::string& country, int limit, std::vector<BoardRow>& rows) override;
   bool TopRace(int limit, std::vector<BoardRow>& rows) override;
+
+  CreateResult CreateAccount(const NewAccount& account) override;
+  StoreRead AccountByToken(const std::string& tokenHash, Account& out) override;
+  StoreRead AccountById(const std::string& id, Account& out) override;
+  bool SetSocialScore(const std::string& id, std::int64_t score, std::int64_t nowMicros) override;
+  StoreRead Friendship(const std::string& id, const std::string& other) override;
+  bool FriendsBoard(const std::string& id, int limit, std::vector<Account>& rows) override;
+  bool Invitable(const std::string& id, int limit, std::vector<Account>& rows) override;
+  bool Befriend(const std::string& id, const std::vector<std::string>& others,
+                std::vector<std::string>& befriended) override;
 
   struct Connection;
 

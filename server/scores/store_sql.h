@@ -34,6 +34,53 @@ CREATE TABLE IF NOT EXISTS md_batches(
 )sql";
 }
 
+// The social network's accounts and friendships. A friendship is two rows,
+// one each way, so a board reads one account's friends with one index.
+inline std::string AccountSchema(std::string_view seqColumn) {
+  return "CREATE TABLE IF NOT EXISTS md_accounts(\n  " + std::string(seqColumn) + R"sql(,
+  id TEXT NOT NULL UNIQUE,
+  first_name TEXT NOT NULL,
+  portrait INTEGER NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE,
+  social_score BIGINT NOT NULL,
+  has_score INTEGER NOT NULL,
+  score_time BIGINT NOT NULL,
+  created BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS md_friends(
+  id_a TEXT NOT NULL,
+  id_b TEXT NOT NULL,
+  PRIMARY KEY(id_a, id_b));
+)sql";
+}
+
+// $1 id, $2 first name, $3 portrait, $4 token hash, $5 time. Changes no row
+// when the id or the token hash is taken.
+inline constexpr const char* kAccountInsert =
+    "INSERT INTO md_accounts(id, first_name, portrait, token_hash, social_score, has_score,"
+    " score_time, created) VALUES($1, $2, $3, $4, 0, 0, 0, $5) ON CONFLICT DO NOTHING";
+inline constexpr const char* kAccountByToken =
+    "SELECT id, first_name, portrait, social_score, has_score FROM md_accounts"
+    " WHERE token_hash = $1";
+inline constexpr const char* kAccountById =
+    "SELECT id, first_name, portrait, social_score, has_score FROM md_accounts WHERE id = $1";
+// $1 score, $2 time, $3 id.
+inline constexpr const char* kAccountScore =
+    "UPDATE md_accounts SET social_score = $1, has_score = 1, score_time = $2 WHERE id = $3";
+inline constexpr const char* kFriendship =
+    "SELECT 1 FROM md_friends WHERE id_a = $1 AND id_b = $2";
+inline constexpr const char* kFriendsBoard =
+    "SELECT id, first_name, portrait, social_score, has_score FROM md_accounts"
+    " WHERE id = $1 OR id IN (SELECT id_b FROM md_friends WHERE id_a = $1)"
+    " ORDER BY social_score DESC, score_time, seq LIMIT $2";
+inline constexpr const char* kInvitable =
+    "SELECT id, first_name, portrait, social_score, has_score FROM md_accounts a"
+    " WHERE id <> $1 AND NOT EXISTS"
+    " (SELECT 1 FROM md_friends f WHERE f.id_a = $1 AND f.id_b = a.id)"
+    " ORDER BY seq DESC LIMIT $2";
+// One direction of a friendship; changes no row when it is there already.
+inline constexpr const char* kBefriend =
+    "INSERT INTO md_friends(id_a, id_b) VALUES($1, $2) ON CONFLICT DO NOTHING";
+
 // Remembers a batch; changes no row when it was applied before.
 inline constexpr const char* kBatch =
     "INSERT INTO md_batches(id_user, batch) VALUES($1, $2) ON CONFLICT DO NOTHING";

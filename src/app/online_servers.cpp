@@ -47,6 +47,7 @@ void OnlineServers::StartScores(const std::string& setting, const std::string& d
   o.port = port;
   o.database = dataDir + "/scores.sqlite";
   o.assetDir = assetDir;
+  o.practiceFriends = assetDir + "/online/friends.json";
   o.threads = 4;  // one player and a few requests a second
   std::string startError;
   scores::StartFailure failure = scores::StartFailure::kNone;
