@@ -62,8 +62,7 @@ HttpClient::HttpClient(HttpOptions options) : options_(options) {
 HttpClient::~HttpClient() {
   for (const HttpRequestRef& r : active_) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(r->easy_));
-    curl_easy_cleanup(static_cast<CURL*>(r->easy_));
-    r->easy_ = nullptr;
+    Release(*r);
     r->done_ = true;
     r->error_ = "cancelled";
   }
@@ -98,11 +97,31 @@ HttpRequestRef HttpClient::Get(std::string_view url, size_t maxReplyBytes) {
   return r;
 }
 
+HttpRequestRef HttpClient::Get(std::string_view url, const HttpHeaders& headers,
+                               size_t maxReplyBytes) {
+  HttpRequestRef r = Start(url, false, {}, headers);
+  r->cap_ = std::min(r->cap_, maxReplyBytes);
+  return r;
+}
+
 HttpRequestRef HttpClient::Post(std::string_view url, const HttpForm& fields) {
   return Start(url, true, EncodeForm(fields));
 }
 
-HttpRequestRef HttpClient::Start(std::string_view url, bool post, std::string body) {
+HttpRequestRef HttpClient::Post(std::string_view url, const HttpForm& fields,
+                                const HttpHeaders& headers) {
+  return Start(url, true, EncodeForm(fields), headers);
+}
+
+void HttpClient::Release(HttpRequest& r) {
+  curl_easy_cleanup(static_cast<CURL*>(r.easy_));
+  r.easy_ = nullptr;
+  curl_slist_free_all(static_cast<curl_slist*>(r.headers_));
+  r.headers_ = nullptr;
+}
+
+HttpRequestRef HttpClient::Start(std::string_view url, bool post, std::string body,
+                                 const HttpHeaders& headers) {
   auto r = std::make_shared<HttpRequest>();
   r->self_ = r;
   r->url_ = std::string(url);
@@ -137,6 +156,13 @@ HttpRequestRef HttpClient::Start(std::string_view url, bool post, std::string bo
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnData);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
+  for (const std::string& h : headers) {
+    // A line break would start a header of its own.
+    if (h.find_first_of("\r\n") != std::string::npos) continue;
+    curl_slist* list = curl_slist_append(static_cast<curl_slist*>(r->headers_), h.c_str());
+    if (list) r->headers_ = list;
+  }
+  if (r->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, r->headers_);
   if (post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->postBody_.c_str());
@@ -144,8 +170,7 @@ HttpRequestRef HttpClient::Start(std::string_view url, bool post, std::string bo
                      static_cast<curl_off_t>(r->postBody_.size()));
   }
   if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    r->easy_ = nullptr;
+    Release(*r);
     Fail(*r, "the transfer library refused the request");
     return r;
   }
@@ -175,8 +200,7 @@ void HttpClient::Poll() {
     HttpRequestRef r = *it;
     active_.erase(it);
     Finish(*r, code);
-    curl_easy_cleanup(easy);
-    r->easy_ = nullptr;
+    Release(*r);
   }
 }
 

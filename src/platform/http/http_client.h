@@ -63,7 +63,8 @@ class HttpRequest {
   std::string error_;
   mutable std::vector<uint8_t> bytes_;
   mutable bool bytesMade_ = false;
-  void* easy_ = nullptr;  // CURL*
+  void* easy_ = nullptr;     // CURL*
+  void* headers_ = nullptr;  // curl_slist* of the request's own headers
   size_t cap_ = 0;
   bool overCap_ = false;
   static inline const std::string empty_;
@@ -72,6 +73,9 @@ class HttpRequest {
 
 using HttpRequestRef = std::shared_ptr<HttpRequest>;
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
+// Request headers as "Name: value" lines. They are never logged, so they may
+// carry a token.
+using HttpHeaders = std::vector<std::string>;
 
 class HttpClient : public EngineSystem {
  public:
@@ -84,8 +88,11 @@ class HttpClient : public EngineSystem {
   // A GET whose reply may be at most `maxReplyBytes` (below the client's own
   // cap): pictures from other players' addresses stop at their limit.
   HttpRequestRef Get(std::string_view url, size_t maxReplyBytes);
+  // The same with headers of the caller's own.
+  HttpRequestRef Get(std::string_view url, const HttpHeaders& headers, size_t maxReplyBytes);
   // An application/x-www-form-urlencoded POST of `fields`, in order.
   HttpRequestRef Post(std::string_view url, const HttpForm& fields);
+  HttpRequestRef Post(std::string_view url, const HttpForm& fields, const HttpHeaders& headers);
   static std::string EncodeForm(const HttpForm& fields);
 
   // Moves transfers along and finishes the requests whose replies are in.
@@ -99,7 +106,9 @@ class HttpClient : public EngineSystem {
   void FrameBegin(Engine&) override { Poll(); }
 
  private:
-  HttpRequestRef Start(std::string_view url, bool post, std::string body);
+  HttpRequestRef Start(std::string_view url, bool post, std::string body,
+                       const HttpHeaders& headers = {});
+  static void Release(HttpRequest& r);
   void Finish(HttpRequest& r, int curlCode);
   void Fail(HttpRequest& r, std::string why);
   static size_t OnData(char* data, size_t size, size_t count, void* user);

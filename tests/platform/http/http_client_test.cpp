@@ -24,6 +24,14 @@ struct TestServer {
     server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
+    server.Get("/header", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Authorization") + "|" + req.get_header_value("X-Two") +
+                          "|" + req.get_header_value("X-Injected"),
+                      "text/plain");
+    });
+    server.Post("/header", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Authorization") + "|" + req.body, "text/plain");
+    });
     server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(64 * 1024, 'x'), "text/plain");
     });
@@ -92,6 +100,23 @@ TEST_F(HttpTest, PostsAnEncodedFormInOrder) {
   ASSERT_TRUE(r->Ok()) << r->Error();
   EXPECT_EQ(r->Text(),
             "application/x-www-form-urlencoded|name=Play%2012%26x%3D1&score=2500&empty=");
+}
+
+TEST_F(HttpTest, SendsTheCallersHeadersButNoneThatWouldSplitIntoTwo) {
+  HttpClient http;
+  HttpRequestRef get = http.Get(server.Url("/header"),
+                                {"Authorization: Bearer abc", "X-Two: 2",
+                                 "X-Bad: 1\r\nX-Injected: yes"},
+                                64);
+  HttpRequestRef post =
+      http.Post(server.Url("/header"), {{"score", "12"}}, {"Authorization: Bearer def"});
+  HttpRequestRef plain = http.Get(server.Url("/header"));
+  http.RunUntilIdle(5);
+  ASSERT_TRUE(get->Ok()) << get->Error();
+  EXPECT_EQ(get->Text(), "Bearer abc|2|");
+  ASSERT_TRUE(post->Ok()) << post->Error();
+  EXPECT_EQ(post->Text(), "Bearer def|score=12");
+  EXPECT_EQ(plain->Text(), "||");
 }
 
 // Every way of failing reads as the empty text, with the reason kept.
