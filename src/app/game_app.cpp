@@ -17,6 +17,7 @@
 #include "online/race_result.h"
 #include "platform/net/enet_rooms_client.h"
 #include "platform/net/null_rooms_client.h"
+#include "platform/social/local_social.h"
 #include "online/score_client.h"
 #include "localisation/language_choice.h"
 #include "localisation/language_fonts.h"
@@ -138,6 +139,7 @@ bool GameApp::SetUp(std::string* error) {
   // The maker's link server is the score server here: it serves the rating
   // redirect and the share icon too.
   Modules::SetServerAddresses(online_.Endpoints().scoreAddress, online_.Endpoints().scoreAddress);
+  if (services_.localSocial) services_.localSocial->SetServerAddress(online_.Endpoints().scoreAddress);
   scoreClient_ = std::make_unique<ScoreClient>(services_.device.get());
   engine_->AddSystem(scoreClient_.get());
   engine_->SetService<ScoreClient>(scoreClient_.get());

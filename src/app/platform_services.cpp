@@ -16,6 +16,8 @@
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/preferences.h"
+#include "platform/social/local_social.h"
+#include "platform/social/null_social_client.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/recording/desktop_recorder.h"
 #include "platform/recording/screen_recorder.h"
@@ -148,6 +150,18 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   s.http = std::make_unique<HttpClient>();
   engine.AddSystem(s.http.get());
   engine.SetService<HttpClient>(s.http.get());
+  // After the HTTP client, so its replies are handed on in the frame they
+  // arrive; the account is read from the data folder now.
+  if (options.scoreServer == "off") {
+    s.social = std::make_unique<NullSocialClient>();
+  } else {
+    auto social = std::make_unique<LocalSocial>(engine, *s.http,
+                                                dataDir + "/" + LocalSocial::kAccountFile);
+    s.localSocial = social.get();
+    engine.AddSystem(social.get());
+    s.social = std::move(social);
+  }
+  engine.SetService<SocialClient>(s.social.get());
   s.adverts = std::make_unique<StandInAdverts>();
   s.adverts->SetInput(s.input.get());
   engine.AddSystem(s.adverts.get());

@@ -22,6 +22,8 @@ class LocationService;
 class Preferences;
 class ClipLibrary;
 class HttpClient;
+class SocialClient;
+class LocalSocial;
 class StandInAdverts;
 class ScreenRecorder;
 class DesktopRecorder;
@@ -48,6 +50,10 @@ struct PlatformServices {
   AudioBackend audio;
   std::unique_ptr<ClipLibrary> clips;
   std::unique_ptr<HttpClient> http;
+  // The social network: our stand-in on the score server, or none when the
+  // score server is off. Its address is known once the servers have started.
+  std::unique_ptr<SocialClient> social;
+  LocalSocial* localSocial = nullptr;  // the client, when it is the stand-in
   std::unique_ptr<StandInAdverts> adverts;
   // Films what is drawn; never ready without a window.
   std::unique_ptr<ScreenRecorder> recorder;
