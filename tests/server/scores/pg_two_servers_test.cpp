@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "score_fixture.h"
 #include "server/scores/pg_store.h"
 
@@ -223,6 +225,62 @@ TEST(PostgresStore, TwoServerProcessesAddEveryWinExactlyOnce) {
                               {"score", "5000"},
                               {"secret", "other"}}),
             "Refused");
+}
+
+// The social accounts on PostgreSQL: made through one process, befriended,
+// scored and read through the other.
+TEST(PostgresStore, SocialAccountsAndFriendshipsAreSharedByTheProcesses) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Postgres postgres;
+  std::string why;
+  if (!postgres.Start(dir.path, why)) GTEST_SKIP() << "PostgreSQL could not be started: " << why;
+  ServerProcess servers[2];
+  for (ServerProcess& s : servers) ASSERT_TRUE(s.Start(postgres.Address(), why)) << why;
+  httplib::Client one("127.0.0.1", servers[0].port());
+  httplib::Client two("127.0.0.1", servers[1].port());
+
+  auto json = [](const httplib::Result& r) {
+    return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+  };
+  auto bearer = [](const std::string& token) {
+    return httplib::Headers{{"Authorization", "Bearer " + token}};
+  };
+  const nlohmann::json ann =
+      json(one.Post("/graph/accounts", httplib::Params{{"first_name", "Ann"}, {"portrait", "2"}}));
+  const nlohmann::json bob =
+      json(two.Post("/graph/accounts", httplib::Params{{"first_name", "Bob"}, {"portrait", "5"}}));
+  ASSERT_TRUE(ann.contains("token") && bob.contains("token"));
+  const std::string annToken = ann["token"], bobToken = bob["token"];
+  const std::string annId = ann["id"], bobId = bob["id"];
+
+  const nlohmann::json offered = json(two.Get("/graph/me/invitable", bearer(annToken)));
+  ASSERT_EQ(offered["data"].size(), 1u);
+  EXPECT_EQ(offered["data"][0]["id"], bobId);
+  EXPECT_EQ(json(two.Post("/graph/me/invitations", bearer(annToken), httplib::Params{{"to", bobId}})),
+            nlohmann::json({{"to", bobId}}));
+  httplib::Result posted =
+      one.Post("/graph/me/scores", bearer(bobToken), httplib::Params{{"score", "640"}});
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 200);
+
+  const nlohmann::json board = json(two.Get("/graph/app/scores?fields=score,user.limit(30)",
+                                            bearer(annToken)));
+  bool bobListed = false;
+  for (const nlohmann::json& e : board["data"])
+    bobListed |= e["user"]["id"] == bobId && e["score"] == 640;
+  EXPECT_TRUE(bobListed) << board.dump();
+  EXPECT_EQ(json(one.Get("/graph/" + bobId + "/scores", bearer(annToken)))["data"][0]["score"], 640);
+  EXPECT_EQ(json(one.Get("/graph/me/invitable", bearer(bobToken)))["data"].size(), 0u);
+
+  httplib::Result refused =
+      two.Post("/graph/me/scores", bearer(std::string(32, 'a')), httplib::Params{{"score", "1"}});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 401);
+  httplib::Result picture = one.Get("/graph/" + annId + "/picture");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
 }
 
 }  // namespace
