@@ -239,7 +239,13 @@ TEST_F(LocalSocialTest, AnAccountTheServerDoesNotKnowIsLoggedOut) {
   }
   auto player = NewPlayer("social.json");
   EXPECT_TRUE(player->social.IsLoggedIn());
+  SetLogLevel(LogLevel::kDebug);
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(player->Graph("/me?fields=first_name").error.empty());
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  SetLogLevel(LogLevel::kError);
+  EXPECT_EQ(log.find("00112233445566778899aabbccddeeff"), std::string::npos) << log;
+  EXPECT_NE(log.find("log in again"), std::string::npos) << log;  // said once
   EXPECT_FALSE(player->social.IsLoggedIn());
   EXPECT_EQ(player->social.CurrentUserId(), "");
   // Logging in again makes a new account.

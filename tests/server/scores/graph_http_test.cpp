@@ -291,6 +291,22 @@ TEST_F(GraphTest, AMissingOrBadTokenIsRefusedAndNothingIsStored) {
   EXPECT_EQ(Call("GET", "/" + other.id + "/scores", owner.token).status, 403);  // no friendship
 }
 
+TEST_F(GraphTest, NoTokenReachesTheLog) {
+  SetLogLevel(LogLevel::kDebug);
+  ::testing::internal::CaptureStderr();
+  const Login kept = Register("Kim");
+  Call("POST", "/me/scores", kept.token, {{"score", "5"}});
+  Call("POST", "/me/scores", kept.token, {{"score", "not a score"}});
+  Call("GET", "/app/scores", "ffffffffffffffffffffffffffffffff");
+  Call("GET", "/me", "TokenOfTheWrongShape");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  SetLogLevel(LogLevel::kWarning);
+  ASSERT_FALSE(kept.token.empty());
+  for (const std::string& secret :
+       {kept.token, std::string("ffffffffffffffffffffffffffffffff"), std::string("TokenOfTheWrong")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << log;
+}
+
 TEST_F(GraphTest, PicturesAreTheChosenPortraitsForAnyoneWithTheAddress) {
   const Login ava = Register("Ava", 4);
   const std::string portrait4 = ReadAsset(SocialPortraitFile(4));
