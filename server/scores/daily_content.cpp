@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/http/daily_records.h"
+#include "server/scores/content_file.h"
 
 namespace md::scores {
 
@@ -123,14 +124,9 @@ std::string UtcDate(std::int64_t unixSeconds) {
 }
 
 std::optional<DailyContent> DailyContent::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  std::string text;
+  if (!ReadContentFile(path, text, error)) return std::nullopt;
+  return Parse(text, path, error);
 }
 
 std::optional<DailyContent> DailyContent::Parse(std::string_view text, const std::string& name,

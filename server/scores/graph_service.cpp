@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <optional>
 #include <nlohmann/json.hpp>
 
@@ -17,8 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kMaxGraphIdBytes = 40;
-constexpr std::size_t kTokenBytes = 16;  // 128 bits
 constexpr int kAccountIdAttempts = 5;
 
 std::string Write(const json& value) {
@@ -41,22 +38,6 @@ GraphReply Error(int status, const std::string& message) {
 }
 
 GraphReply StoreFailed() { return Error(500, "the account store failed"); }
-
-bool IsGraphId(std::string_view id) {
-  if (id.empty() || id.size() > kMaxGraphIdBytes) return false;
-  for (char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-          c == '_'))
-      return false;
-  return true;
-}
-
-bool IsToken(std::string_view token) {
-  if (token.size() != kTokenBytes * 2) return false;
-  for (char c : token)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
 
 // The token of "Bearer TOKEN" (the scheme in any case); empty otherwise.
 std::string_view BearerToken(std::string_view header) {
@@ -103,11 +84,7 @@ GraphService::GraphService(AccountStore& store, const PracticeFriends& practice,
       portraits_(std::move(portraits)),
       clock_(std::move(clock)) {}
 
-std::int64_t GraphService::Now() const {
-  if (clock_) return clock_();
-  using namespace std::chrono;
-  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
+std::int64_t GraphService::Now() const { return MicrosNow(clock_); }
 
 GraphReply GraphService::Handle(const GraphCall& call) {
   std::string_view path = call.path;
@@ -137,7 +114,7 @@ GraphReply GraphService::Handle(const GraphCall& call) {
   // Every remaining path acts for the account the token names; without one
   // nothing below runs, so nothing is stored.
   const std::string_view token = BearerToken(call.authorization);
-  if (!IsToken(token)) return Error(401, "a valid token is needed");
+  if (!IsSocialToken(token)) return Error(401, "a valid token is needed");
   Account me;
   switch (store_.AccountByToken(Sha256Hex(token), me)) {
     case StoreRead::kFound:
@@ -178,7 +155,7 @@ GraphReply GraphService::Register(const Form& body) {
   if (!portrait) return Error(400, "the portrait must be a built-in portrait's index");
 
   for (int attempt = 0; attempt < kAccountIdAttempts; ++attempt) {
-    const std::string token = RandomHex(kTokenBytes);
+    const std::string token = RandomHex(kSocialTokenBytes);
     const std::string idBits = RandomHex(8);
     if (token.empty() || idBits.empty()) return Error(500, "no random source");
     // 16 digits, the first never 0, so every id has the same length.
@@ -221,7 +198,7 @@ GraphReply GraphService::Picture(std::string_view id, const Account* me) {
   if (me) {
     portrait = me->portrait;
   } else {
-    if (!IsGraphId(id)) return Error(400, "not an id");
+    if (!IsSocialId(id)) return Error(400, "not an id");
     if (const PracticeFriend* f = practice_.Find(id)) {
       portrait = f->portrait;
     } else {
@@ -251,7 +228,7 @@ GraphReply GraphService::Scores(const Account& me, std::string_view id) {
     if (me.hasScore) data.push_back(Entry(me.score, me.firstName, me.id, false));
     return Json(json{{"data", data}});
   }
-  if (!IsGraphId(id)) return Error(400, "not an id");
+  if (!IsSocialId(id)) return Error(400, "not an id");
   if (const PracticeFriend* f = practice_.Find(id)) {
     data.push_back(Entry(f->score, f->name, f->id, true));
     return Json(json{{"data", data}});
@@ -328,7 +305,7 @@ GraphReply GraphService::Invite(const Account& me, const Form& body) {
   std::vector<std::string> ids;
   if (!to->empty())
     for (std::string_view id : Split(*to, ',')) {
-      if (!IsGraphId(id)) return Error(400, "not an id");
+      if (!IsSocialId(id)) return Error(400, "not an id");
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.emplace_back(id);
     }
   if (ids.size() > static_cast<std::size_t>(kMaxInvitable))

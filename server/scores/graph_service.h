@@ -46,7 +46,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +53,7 @@
 #include "server/scores/account_store.h"
 #include "server/scores/form.h"
 #include "server/scores/practice_friends.h"
+#include "server/scores/score_service.h"
 
 namespace md::scores {
 
@@ -78,8 +78,7 @@ struct GraphReply {
 
 class GraphService {
  public:
-  // Microseconds since 1970 UTC; empty: the system clock.
-  using Clock = std::function<std::int64_t()>;
+  using Clock = ServerClock;  // empty: the system clock
 
   // `portraits` holds the PNG bytes of each built-in portrait by index.
   // `store` and `practice` must outlive the service.

@@ -1,11 +1,10 @@
 #include "server/scores/practice_friends.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/http/utf8_text.h"
 #include "platform/social/social_account_rules.h"
+#include "server/scores/content_file.h"
 #include "server/scores/score_service.h"
 
 namespace md::scores {
@@ -15,27 +14,16 @@ namespace {
 using nlohmann::json;
 
 bool IsPracticeId(std::string_view id) {
-  if (!id.starts_with(kPracticeIdPrefix) || id.size() == kPracticeIdPrefix.size() ||
-      id.size() > 40)
-    return false;
-  for (char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-          c == '_'))
-      return false;
-  return true;
+  return id.starts_with(kPracticeIdPrefix) && id.size() > kPracticeIdPrefix.size() &&
+         IsSocialId(id);
 }
 
 }  // namespace
 
 std::optional<PracticeFriends> PracticeFriends::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  std::string text;
+  if (!ReadContentFile(path, text, error)) return std::nullopt;
+  return Parse(text, path, error);
 }
 
 std::optional<PracticeFriends> PracticeFriends::Parse(std::string_view text,

@@ -1,9 +1,7 @@
 #include "server/scores/score_server.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/social/social_account_rules.h"
+#include "server/scores/content_file.h"
 #include "server/scores/graph_service.h"
 #include "server/scores/http_front.h"
 #include "server/scores/pg_store.h"
@@ -49,16 +47,7 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
   // The pages and pictures served as they are authored; `name` is below the
   // asset folder.
   auto read = [&](const std::string& name, std::string& out) {
-    const std::string path = options.assetDir + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = path + ": cannot be read";
-      return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
+    return ReadContentFile(options.assetDir + "/" + name, out, error);
   };
   std::string icon, privacy;
   if (!read("online/link_icon.png", icon) || !read("online/privacy.html", privacy)) {

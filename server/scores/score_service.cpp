@@ -75,11 +75,13 @@ ScoreService::ScoreService(ScoreStore& store, const DailyContent& daily,
       linkTargets_(std::move(linkTargets)),
       clock_(std::move(clock)) {}
 
-std::int64_t ScoreService::Now() const {
-  if (clock_) return clock_();
+std::int64_t MicrosNow(const ServerClock& clock) {
+  if (clock) return clock();
   using namespace std::chrono;
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+std::int64_t ScoreService::Now() const { return MicrosNow(clock_); }
 
 std::string ScoreService::Handle(Script script, const Form& form) {
   std::string_view table;

@@ -74,10 +74,14 @@ std::optional<std::int64_t> ParseCount(std::optional<std::string_view> text, std
 // unreadable one asks for 30, what the game always sends.
 int BoardLimit(std::optional<std::string_view> limit);
 
+// Microseconds since 1970 UTC; tests fix it to pin the day.
+using ServerClock = std::function<std::int64_t()>;
+// The clock's time, or the system's when the clock is empty.
+std::int64_t MicrosNow(const ServerClock& clock);
+
 class ScoreService {
  public:
-  // Microseconds since 1970 UTC; tests fix it to pin the day.
-  using Clock = std::function<std::int64_t()>;
+  using Clock = ServerClock;
 
   // `linkTargets` are the redirect targets by index; index 0 is the store
   // page. `store` and `daily` must outlive the service.

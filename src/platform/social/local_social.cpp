@@ -7,6 +7,7 @@
 #include "platform/prefs/saved_file.h"
 #include "platform/render/avatar_picture.h"
 #include "platform/render/image.h"
+#include "platform/social/social_account_rules.h"
 
 namespace md {
 
@@ -17,22 +18,6 @@ using nlohmann::json;
 // The most the server lists, and so the most one invitation may tick.
 constexpr int kMaxCandidates = 100;
 constexpr size_t kMaxAccountFileBytes = 4096;
-
-bool IsIdText(std::string_view id) {
-  if (id.empty() || id.size() > 40) return false;
-  for (char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-          c == '_'))
-      return false;
-  return true;
-}
-
-bool IsTokenText(std::string_view token) {
-  if (token.size() != 32) return false;
-  for (char c : token)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
 
 // "/me/picture?type=square" and "/123/picture" fetch pictures; nothing else.
 bool IsPicturePath(std::string_view path) {
@@ -70,7 +55,7 @@ void LocalSocial::LoadAccount() {
   if (file.status == SavedFileStatus::kMissing) return;
   if (file.status == SavedFileStatus::kOk) {
     const json j = json::parse(file.text, nullptr, false);
-    if (j.is_object() && IsIdText(TextOf(j, "id")) && IsTokenText(TextOf(j, "token"))) {
+    if (j.is_object() && IsSocialId(TextOf(j, "id")) && IsSocialToken(TextOf(j, "token"))) {
       id_ = TextOf(j, "id");
       token_ = TextOf(j, "token");
       return;
@@ -181,7 +166,7 @@ void LocalSocial::Register(const SocialScreens::LoginChoice& choice, SocialHandl
     const json j = json::parse(reply.Text(), nullptr, false);
     const std::string id = j.is_object() ? TextOf(j, "id") : std::string();
     const std::string token = j.is_object() ? TextOf(j, "token") : std::string();
-    if (!IsIdText(id) || !IsTokenText(token))
+    if (!IsSocialId(id) || !IsSocialToken(token))
       return Now(done, Failed("the score server's account reply is malformed"));
     id_ = id;
     token_ = token;
@@ -266,7 +251,7 @@ void LocalSocial::SendInvitation(std::string message, int recipientLimit, std::s
     if (j.is_object() && j.contains("data") && j["data"].is_array())
       for (const json& e : j["data"]) {
         if (static_cast<int>(candidates.size()) >= limit) break;
-        if (!e.is_object() || !IsIdText(TextOf(e, "id"))) continue;
+        if (!e.is_object() || !IsSocialId(TextOf(e, "id"))) continue;
         candidates.push_back({TextOf(e, "id"), TextOf(e, "name")});
         offered.push_back(candidates.back().id);
       }

@@ -161,15 +161,28 @@ std::string PostForm(httplib::Client& client, const httplib::Params& form) {
   return r ? r->body : "(no reply)";
 }
 
-TEST(PostgresStore, TwoServerProcessesAddEveryWinExactlyOnce) {
+// A throw-away PostgreSQL and two server processes on it.
+struct TwoServers {
+  bool StartPostgres(std::string& why) {
+    if (dir.path.empty()) return why = "no temporary folder", false;
+    return postgres.Start(dir.path, why);
+  }
+  bool StartServers(std::string& why) {
+    for (ServerProcess& s : servers)
+      if (!s.Start(postgres.Address(), why)) return false;
+    return true;
+  }
   TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
   Postgres postgres;
-  std::string why;
-  if (!postgres.Start(dir.path, why)) GTEST_SKIP() << "PostgreSQL could not be started: " << why;
-
   ServerProcess servers[2];
-  for (ServerProcess& s : servers) ASSERT_TRUE(s.Start(postgres.Address(), why)) << why;
+};
+
+TEST(PostgresStore, TwoServerProcessesAddEveryWinExactlyOnce) {
+  TwoServers two;
+  std::string why;
+  if (!two.StartPostgres(why)) GTEST_SKIP() << "PostgreSQL could not be started: " << why;
+  ASSERT_TRUE(two.StartServers(why)) << why;
+  ServerProcess (&servers)[2] = two.servers;
 
   // Each of 4 threads per process posts wins to one shared player, every batch
   // twice (once through each process, as a retry after a lost reply would).
@@ -230,15 +243,12 @@ TEST(PostgresStore, TwoServerProcessesAddEveryWinExactlyOnce) {
 // The social accounts on PostgreSQL: made through one process, befriended,
 // scored and read through the other.
 TEST(PostgresStore, SocialAccountsAndFriendshipsAreSharedByTheProcesses) {
-  TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  Postgres postgres;
+  TwoServers processes;
   std::string why;
-  if (!postgres.Start(dir.path, why)) GTEST_SKIP() << "PostgreSQL could not be started: " << why;
-  ServerProcess servers[2];
-  for (ServerProcess& s : servers) ASSERT_TRUE(s.Start(postgres.Address(), why)) << why;
-  httplib::Client one("127.0.0.1", servers[0].port());
-  httplib::Client two("127.0.0.1", servers[1].port());
+  if (!processes.StartPostgres(why)) GTEST_SKIP() << "PostgreSQL could not be started: " << why;
+  ASSERT_TRUE(processes.StartServers(why)) << why;
+  httplib::Client one("127.0.0.1", processes.servers[0].port());
+  httplib::Client two("127.0.0.1", processes.servers[1].port());
 
   auto json = [](const httplib::Result& r) {
     return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
