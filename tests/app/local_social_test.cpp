@@ -196,6 +196,25 @@ TEST_F(LocalSocialTest, ALoginThatCannotAskOrIsClosedLeavesThePlayerLoggedOut) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("social.json")));
 }
 
+TEST_F(LocalSocialTest, AScreenLeftUnansweredDoesNotBlockTheNextLogin) {
+  auto player = NewPlayer("social.json");
+  std::optional<SocialResult> first, second;
+  player->social.LogInWithReadPermissions({"public_profile"},
+                                          [&](const SocialResult& r) { first = r; });
+  auto abandoned = std::move(player->screens.login);
+  player->social.LogInWithReadPermissions({"public_profile"},
+                                          [&](const SocialResult& r) { second = r; });
+  EXPECT_EQ(player->screens.logins, 2);
+  player->engine.RunFrame(100);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_FALSE(first->error.empty());
+  abandoned({true, "Stale", 1});  // the first screen's late answer counts for nothing
+  player->screens.login({true, "Fresh", 2});
+  ASSERT_TRUE(player->RunUntil([&] { return second.has_value(); }));
+  EXPECT_EQ(second->error, "");
+  EXPECT_EQ(player->Graph("/me?fields=first_name").rawText, R"({"first_name":"Fresh"})");
+}
+
 TEST_F(LocalSocialTest, GraphRequestsCarryTheTokenAndPicturesArriveDecoded) {
   auto player = NewPlayer("social.json");
   // Logged out, a "me" path is refused by the server and nothing is stored.

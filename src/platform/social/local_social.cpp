@@ -138,30 +138,35 @@ void LocalSocial::LogInWithReadPermissions(std::vector<std::string> permissions,
                                            SocialHandler done) {
   if (IsLoggedIn()) return Later(std::move(done), {});
   if (address_.empty()) return Later(std::move(done), Failed("the score server is off"));
-  if (loginUnderWay_) return Later(std::move(done), Failed("a login is under way"));
+  if (registering_) return Later(std::move(done), Failed("a login is under way"));
   SocialScreens* screens = engine_.GetService<SocialScreens>();
   if (!screens) return Later(std::move(done), Failed("no login screen to ask"));
-  loginUnderWay_ = true;
+  // A screen that went without answering must not block every later login:
+  // a new one takes over, and the earlier caller hears so.
+  if (loginDone_) Later(std::move(loginDone_), Failed("another login was asked"));
+  loginDone_ = std::move(done);
+  const int asked = ++loginsAsked_;
   std::weak_ptr<char> alive = alive_;
-  screens->ShowLogin(permissions, [this, alive, done = std::move(done)](
-                                      const SocialScreens::LoginChoice& choice) {
-    if (alive.expired()) return;
+  screens->ShowLogin(permissions, [this, alive, asked](const SocialScreens::LoginChoice& choice) {
+    if (alive.expired() || asked != loginsAsked_ || !loginDone_) return;
+    SocialHandler done = std::move(loginDone_);
+    loginDone_ = nullptr;
     if (!choice.accepted) {
-      loginUnderWay_ = false;
       SocialResult r = Failed("the player closed the login");
       r.cancelled = true;
-      return Later(done, std::move(r));
+      return Later(std::move(done), std::move(r));
     }
-    Register(choice, done);
+    Register(choice, std::move(done));
   });
 }
 
 void LocalSocial::Register(const SocialScreens::LoginChoice& choice, SocialHandler done) {
+  registering_ = true;
   HttpRequestRef r =
       http_.Post(address_ + "/graph/accounts",
                  {{"first_name", choice.firstName}, {"portrait", std::to_string(choice.portrait)}});
   Watch(std::move(r), [this, done = std::move(done)](const HttpRequest& reply) {
-    loginUnderWay_ = false;
+    registering_ = false;
     if (!reply.Ok()) return Now(done, Failed(Failure(reply, false)));
     const json j = json::parse(reply.Text(), nullptr, false);
     const std::string id = j.is_object() ? TextOf(j, "id") : std::string();

@@ -19,8 +19,10 @@
 //
 // How the game's screens (SocialScreens, found on the engine when needed) are
 // asked:
-//   login        ShowLogin(permissions, done) once per login asked while
-//                logged out; an accepted choice registers the account
+//   login        ShowLogin(permissions, done) for each login asked while
+//                logged out; a second one asked while a screen is up takes
+//                over (the first caller gets an error, the first screen's
+//                answer is ignored); an accepted choice registers the account
 //   share        ShowShare(card, closed); the handler runs when it closes
 //   invitation   the candidates are fetched first (at most 100, or the
 //                limit asked), then ShowInvite(title, message, candidates,
@@ -106,7 +108,10 @@ class LocalSocial final : public SocialClient, public EngineSystem {
   std::string address_;
   std::string id_, token_;  // the account; both empty when logged out
   bool initialised_ = false;
-  bool loginUnderWay_ = false;
+  // The login whose screen is up: its handler, and which asking it was.
+  SocialHandler loginDone_;
+  int loginsAsked_ = 0;
+  bool registering_ = false;  // the chosen account is on its way to the server
   int activations_ = 0;
   std::vector<Watched> watched_;
   std::vector<Due> due_;
