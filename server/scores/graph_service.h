@@ -18,7 +18,8 @@
 //   GET  {id}/scores              -> {"data":[{"score":N,"user":{"name":...,"id":...,
 //                                 "builtIn":bool}}]}: the one row of an account that has
 //                                 posted a score, else no row; "me", the player itself or
-//                                 a friend only (403 otherwise)
+//                                 a friend only (403 otherwise, an unknown id included, so
+//                                 nobody learns who has an account)
 //   GET  app/scores?fields=score,user.limit(30)
 //                                 -> the same shape: the player and every friend, best
 //                                 first, at most 30 (or the limit asked, if lower); one
