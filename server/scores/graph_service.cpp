@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/http/utf8_text.h"
 #include "platform/social/social_account_rules.h"
@@ -37,7 +37,9 @@ GraphReply Error(int status, const std::string& message) {
   return r;
 }
 
-GraphReply StoreFailed() { return Error(500, "the account store failed"); }
+GraphReply StoreFailed() {
+  return Error(500, "the account store failed");
+}
 
 // The token of "Bearer TOKEN" (the scheme in any case); empty otherwise.
 std::string_view BearerToken(std::string_view header) {
@@ -84,7 +86,9 @@ GraphService::GraphService(AccountStore& store, const PracticeFriends& practice,
       portraits_(std::move(portraits)),
       clock_(std::move(clock)) {}
 
-std::int64_t GraphService::Now() const { return MicrosNow(clock_); }
+std::int64_t GraphService::Now() const {
+  return MicrosNow(clock_);
+}
 
 GraphReply GraphService::Handle(const GraphCall& call) {
   std::string_view path = call.path;
@@ -100,14 +104,21 @@ GraphReply GraphService::Handle(const GraphCall& call) {
   enum class Route { kNone, kMe, kMyPicture, kScores, kBoard, kPostScore, kInvitable, kInvite };
   Route route = Route::kNone;
   if (!call.post) {
-    if (parts.size() == 1 && first == "me") route = Route::kMe;
-    else if (first == "me" && second == "picture") route = Route::kMyPicture;
-    else if (first == "app" && second == "scores") route = Route::kBoard;
-    else if (second == "scores") route = Route::kScores;
-    else if (first == "me" && second == "invitable") route = Route::kInvitable;
+    if (parts.size() == 1 && first == "me")
+      route = Route::kMe;
+    else if (first == "me" && second == "picture")
+      route = Route::kMyPicture;
+    else if (first == "app" && second == "scores")
+      route = Route::kBoard;
+    else if (second == "scores")
+      route = Route::kScores;
+    else if (first == "me" && second == "invitable")
+      route = Route::kInvitable;
   } else if (first == "me") {
-    if (second == "scores") route = Route::kPostScore;
-    else if (second == "invitations") route = Route::kInvite;
+    if (second == "scores")
+      route = Route::kPostScore;
+    else if (second == "invitations")
+      route = Route::kInvite;
   }
   if (route == Route::kNone) return Error(404, "no such path");
 
@@ -184,9 +195,12 @@ GraphReply GraphService::Me(const Account& me, const Form& query) {
   bool any = false;
   if (fields)
     for (std::string_view f : Split(*fields, ',')) {
-      if (f == "first_name" || f == "name") reply[std::string(f)] = me.firstName;
-      else if (f == "id") reply["id"] = me.id;
-      else continue;
+      if (f == "first_name" || f == "name")
+        reply[std::string(f)] = me.firstName;
+      else if (f == "id")
+        reply["id"] = me.id;
+      else
+        continue;
       any = true;
     }
   if (!any) reply = json{{"first_name", me.firstName}, {"id", me.id}};
@@ -246,7 +260,8 @@ GraphReply GraphService::Scores(const Account& me, std::string_view id) {
   switch (store_.AccountById(std::string(id), friendAccount)) {
     case StoreRead::kFound:
       if (friendAccount.hasScore)
-        data.push_back(Entry(friendAccount.score, friendAccount.firstName, friendAccount.id, false));
+        data.push_back(
+            Entry(friendAccount.score, friendAccount.firstName, friendAccount.id, false));
       return Json(json{{"data", data}});
     case StoreRead::kMissing:
       return Error(403, "scores are shown to friends only");
@@ -284,8 +299,8 @@ GraphReply GraphService::Board(const Account& me, const Form& query) {
 
 GraphReply GraphService::PostScore(const Account& me, const Form& body) {
   const std::optional<std::int64_t> score = ParseCount(body.Get("score"), kMaxScore);
-  if (!score) return Error(400, "the score must be a whole number from 0 to " +
-                                    std::to_string(kMaxScore));
+  if (!score)
+    return Error(400, "the score must be a whole number from 0 to " + std::to_string(kMaxScore));
   if (!store_.SetSocialScore(me.id, *score, Now())) return StoreFailed();
   return Json(json{{"success", true}});
 }

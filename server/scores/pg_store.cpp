@@ -16,8 +16,8 @@ namespace {
 // NOT EXISTS can still collide in the catalogue).
 std::string SchemaScript() {
   return "SET client_min_messages = warning; SELECT pg_advisory_lock(84700);" +
-         sql::Schema("seq BIGSERIAL PRIMARY KEY") + sql::AccountSchema("seq BIGSERIAL PRIMARY KEY") +
-         "SELECT pg_advisory_unlock(84700);";
+         sql::Schema("seq BIGSERIAL PRIMARY KEY") +
+         sql::AccountSchema("seq BIGSERIAL PRIMARY KEY") + "SELECT pg_advisory_unlock(84700);";
 }
 
 struct Statement {
@@ -26,12 +26,19 @@ struct Statement {
 };
 
 const Statement kStatements[] = {
-    {"batch", sql::kBatch},     {"upsert", sql::kUpsert}, {"world", sql::kWorld},
-    {"country", sql::kCountry}, {"race", sql::kRace},
-    {"account_insert", sql::kAccountInsert}, {"account_by_token", sql::kAccountByToken},
-    {"account_by_id", sql::kAccountById}, {"account_score", sql::kAccountScore},
-    {"friendship", sql::kFriendship}, {"friends_board", sql::kFriendsBoard},
-    {"invitable", sql::kInvitable}, {"befriend", sql::kBefriend},
+    {"batch", sql::kBatch},
+    {"upsert", sql::kUpsert},
+    {"world", sql::kWorld},
+    {"country", sql::kCountry},
+    {"race", sql::kRace},
+    {"account_insert", sql::kAccountInsert},
+    {"account_by_token", sql::kAccountByToken},
+    {"account_by_id", sql::kAccountById},
+    {"account_score", sql::kAccountScore},
+    {"friendship", sql::kFriendship},
+    {"friends_board", sql::kFriendsBoard},
+    {"invitable", sql::kInvitable},
+    {"befriend", sql::kBefriend},
 };
 
 // Rows of id, first name, portrait, score, has-score.
@@ -256,8 +263,9 @@ void LogAccountFailure(const char* what, PGconn* conn) {
 CreateResult PgStore::CreateAccount(const NewAccount& account) {
   Lease c(pool_);
   if (!c) return CreateResult::kFailed;
-  Result r(c->Run("account_insert", {account.id, account.firstName, std::to_string(account.portrait),
-                                     account.tokenHash, std::to_string(account.nowMicros)}));
+  Result r(
+      c->Run("account_insert", {account.id, account.firstName, std::to_string(account.portrait),
+                                account.tokenHash, std::to_string(account.nowMicros)}));
   if (!r.Ok()) {
     LogAccountFailure("account_insert", c->conn);
     return CreateResult::kFailed;

@@ -27,8 +27,7 @@ std::optional<PracticeFriends> PracticeFriends::Load(const std::string& path, st
 }
 
 std::optional<PracticeFriends> PracticeFriends::Parse(std::string_view text,
-                                                      const std::string& name,
-                                                      std::string& error) {
+                                                      const std::string& name, std::string& error) {
   auto fail = [&](const std::string& at, const std::string& what) {
     error = name + ": " + at + ": " + what;
     return std::nullopt;
@@ -52,8 +51,7 @@ std::optional<PracticeFriends> PracticeFriends::Parse(std::string_view text,
                                   "\" and letters, digits, \"-\" or \"_\" (at most 40 in all)");
     f.id = e["id"].get<std::string>();
     if (out.Find(f.id)) return fail(at + ".id", "\"" + f.id + "\" is listed twice");
-    if (!e.contains("name") || !e["name"].is_string())
-      return fail(at + ".name", "must be a text");
+    if (!e.contains("name") || !e["name"].is_string()) return fail(at + ".name", "must be a text");
     const std::string raw = e["name"].get<std::string>();
     f.name = CleanRowText(raw, kSocialNameCodePoints);
     if (f.name.empty() || f.name != raw)

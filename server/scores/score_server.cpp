@@ -91,8 +91,8 @@ std::unique_ptr<ScoreServer> ScoreServer::Start(const ScoreServerOptions& option
   std::vector<std::string> targets = {options.storePage};
   targets.insert(targets.end(), options.links.begin(), options.links.end());
   p.service = std::make_unique<ScoreService>(*p.store, *p.daily, std::move(targets), options.clock);
-  p.graph = std::make_unique<GraphService>(*p.accounts, *p.practice, std::move(portraits),
-                                           options.clock);
+  p.graph =
+      std::make_unique<GraphService>(*p.accounts, *p.practice, std::move(portraits), options.clock);
   p.front->Serve(*p.service, p.graph.get());
   return server;
 }

@@ -35,9 +35,9 @@ struct SqliteStore::Connection {
   sqlite3_stmt* befriend = nullptr;
 
   ~Connection() {
-    for (sqlite3_stmt* s : {begin, commit, rollback, batch, upsert, world, country, race,
-                            accountInsert, accountByToken, accountById, accountScore, friendship,
-                            friendsBoard, invitable, befriend})
+    for (sqlite3_stmt* s :
+         {begin, commit, rollback, batch, upsert, world, country, race, accountInsert,
+          accountByToken, accountById, accountScore, friendship, friendsBoard, invitable, befriend})
       sqlite3_finalize(s);
     sqlite3_close(db);
   }
@@ -58,10 +58,9 @@ struct SqliteStore::Connection {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     char* message = nullptr;
     const std::string setup =
-        "PRAGMA journal_mode=WAL;" +
-        (makeSchema ? sql::Schema("seq INTEGER PRIMARY KEY") +
-                          sql::AccountSchema("seq INTEGER PRIMARY KEY")
-                    : "");
+        "PRAGMA journal_mode=WAL;" + (makeSchema ? sql::Schema("seq INTEGER PRIMARY KEY") +
+                                                       sql::AccountSchema("seq INTEGER PRIMARY KEY")
+                                                 : "");
     // Board reads jump around a file of a hundred megabytes or so; mapped
     // pages are shared by every connection, where each connection's own page
     // cache would read the same pages again through system calls.

@@ -139,7 +139,8 @@ bool GameApp::SetUp(std::string* error) {
   // The maker's link server is the score server here: it serves the rating
   // redirect and the share icon too.
   Modules::SetServerAddresses(online_.Endpoints().scoreAddress, online_.Endpoints().scoreAddress);
-  if (services_.localSocial) services_.localSocial->SetServerAddress(online_.Endpoints().scoreAddress);
+  if (services_.localSocial)
+    services_.localSocial->SetServerAddress(online_.Endpoints().scoreAddress);
   scoreClient_ = std::make_unique<ScoreClient>(services_.device.get());
   engine_->AddSystem(scoreClient_.get());
   engine_->SetService<ScoreClient>(scoreClient_.get());

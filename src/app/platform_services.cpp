@@ -155,8 +155,8 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   if (options.scoreServer == "off") {
     s.social = std::make_unique<NullSocialClient>();
   } else {
-    auto social = std::make_unique<LocalSocial>(engine, *s.http,
-                                                dataDir + "/" + LocalSocial::kAccountFile);
+    auto social =
+        std::make_unique<LocalSocial>(engine, *s.http, dataDir + "/" + LocalSocial::kAccountFile);
     s.localSocial = social.get();
     engine.AddSystem(social.get());
     s.social = std::move(social);

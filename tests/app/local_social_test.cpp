@@ -81,7 +81,8 @@ struct Player {
   SocialResult Graph(const std::string& path, SocialMethod method = SocialMethod::kGet,
                      SocialFields fields = {}) {
     std::optional<SocialResult> got;
-    social.GraphRequest(path, method, [&](const SocialResult& r) { got = r; }, std::move(fields));
+    social.GraphRequest(
+        path, method, [&](const SocialResult& r) { got = r; }, std::move(fields));
     EXPECT_TRUE(RunUntil([&] { return got.has_value(); })) << path;
     return got.value_or(SocialResult{"no answer", {}, nullptr, false});
   }
@@ -139,7 +140,7 @@ TEST_F(LocalSocialTest, ALoginRegistersAndIsKeptForLaterStartsInAFileOnlyThePlay
   const std::string id = first->social.CurrentUserId();
   EXPECT_EQ(id.size(), 16u);
 
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(dir.File("social.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::ifstream in(dir.File("social.json"));
@@ -226,8 +227,8 @@ TEST_F(LocalSocialTest, GraphRequestsCarryTheTokenAndPicturesArriveDecoded) {
   EXPECT_EQ(player->Graph("/me/scores", SocialMethod::kPost, {{"score", "4321"}}).error, "");
   const json own = json::parse(player->Graph("/" + id + "/scores").rawText, nullptr, false);
   EXPECT_EQ(own["data"][0]["score"], 4321);
-  const json board = json::parse(
-      player->Graph("/app/scores?fields=score,user.limit(30)").rawText, nullptr, false);
+  const json board =
+      json::parse(player->Graph("/app/scores?fields=score,user.limit(30)").rawText, nullptr, false);
   ASSERT_TRUE(board.is_object());
   EXPECT_GT(board["data"].size(), 1u);  // the practice friends are there from the start
 
@@ -240,7 +241,8 @@ TEST_F(LocalSocialTest, GraphRequestsCarryTheTokenAndPicturesArriveDecoded) {
   // The address handed out for pictures is whole and needs no token.
   EXPECT_EQ(player->social.GraphAddress(), address + "/graph/");
   HttpClient plain;
-  HttpRequestRef r = plain.Get(player->social.GraphAddress() + id + "/picture?g&width=128&height=128");
+  HttpRequestRef r =
+      plain.Get(player->social.GraphAddress() + id + "/picture?g&width=128&height=128");
   plain.RunUntilIdle(5);
   ASSERT_TRUE(r->Ok()) << r->Error();
   Image decoded;
@@ -336,8 +338,8 @@ TEST_F(LocalSocialTest, AnInvitationBefriendsTheTickedBothWaysAndACancelSendsNot
 TEST_F(LocalSocialTest, TheShareScreenShowsTheCardAndTheHandlerRunsWhenItCloses) {
   auto player = NewPlayer("social.json");
   std::optional<SocialResult> got;
-  player->social.ShareLink("https://store.example/game", "Metro Dash", "Best 1200", "https://x/i.png",
-                           [&](const SocialResult& r) { got = r; });
+  player->social.ShareLink("https://store.example/game", "Metro Dash", "Best 1200",
+                           "https://x/i.png", [&](const SocialResult& r) { got = r; });
   EXPECT_EQ(player->screens.card.title, "Metro Dash");
   EXPECT_EQ(player->screens.card.description, "Best 1200");
   EXPECT_EQ(player->screens.card.contentUrl, "https://store.example/game");

@@ -87,9 +87,13 @@ void LocalSocial::ActivateApp() {
   ++activations_;
 }
 
-bool LocalSocial::IsLoggedIn() const { return !token_.empty() && !address_.empty(); }
+bool LocalSocial::IsLoggedIn() const {
+  return !token_.empty() && !address_.empty();
+}
 
-std::string LocalSocial::CurrentUserId() const { return IsLoggedIn() ? id_ : std::string(); }
+std::string LocalSocial::CurrentUserId() const {
+  return IsLoggedIn() ? id_ : std::string();
+}
 
 void LocalSocial::Later(SocialHandler handler, SocialResult result) {
   if (handler) due_.push_back({std::move(handler), std::move(result)});
@@ -244,9 +248,9 @@ void LocalSocial::SendInvitation(std::string message, int recipientLimit, std::s
   if (!IsLoggedIn()) return Later(std::move(done), Failed("nobody is logged in"));
   if (!engine_.GetService<SocialScreens>())
     return Later(std::move(done), Failed("no invite screen to ask"));
-  const int limit =
-      recipientLimit > 0 ? std::min(recipientLimit, kMaxCandidates) : kMaxCandidates;
-  HttpRequestRef r = http_.Get(address_ + "/graph/me/invitable", TokenHeader(), kMaxGraphReplyBytes);
+  const int limit = recipientLimit > 0 ? std::min(recipientLimit, kMaxCandidates) : kMaxCandidates;
+  HttpRequestRef r =
+      http_.Get(address_ + "/graph/me/invitable", TokenHeader(), kMaxGraphReplyBytes);
   Watch(std::move(r), [this, limit, message = std::move(message), title = std::move(title),
                        done = std::move(done)](const HttpRequest& reply) {
     if (!reply.Ok()) return Now(done, Failed(Failure(reply, true)));
@@ -264,12 +268,12 @@ void LocalSocial::SendInvitation(std::string message, int recipientLimit, std::s
     SocialScreens* screens = engine_.GetService<SocialScreens>();
     if (!screens) return Now(done, Failed("no invite screen to ask"));
     std::weak_ptr<char> alive = alive_;
-    screens->ShowInvite(title, message, candidates,
-                        [this, alive, offered = std::move(offered),
-                         done](const std::vector<std::string>& ticked) {
-                          if (alive.expired()) return;
-                          Invite(ticked, offered, done);
-                        });
+    screens->ShowInvite(
+        title, message, candidates,
+        [this, alive, offered = std::move(offered), done](const std::vector<std::string>& ticked) {
+          if (alive.expired()) return;
+          Invite(ticked, offered, done);
+        });
   });
 }
 

@@ -61,8 +61,7 @@ class LocalSocial final : public SocialClient, public EngineSystem {
   void ActivateApp() override;
   bool IsLoggedIn() const override;
   std::string CurrentUserId() const override;
-  void LogInWithReadPermissions(std::vector<std::string> permissions,
-                                SocialHandler done) override;
+  void LogInWithReadPermissions(std::vector<std::string> permissions, SocialHandler done) override;
   void LogInWithPublishPermissions(std::vector<std::string> permissions,
                                    SocialHandler done) override;
   void GraphRequest(std::string path, SocialMethod method, SocialHandler done,
@@ -70,11 +69,10 @@ class LocalSocial final : public SocialClient, public EngineSystem {
   std::string GraphAddress() const override;
   void ShareLink(std::string contentUrl, std::string title, std::string description,
                  std::string pictureUrl, SocialHandler closed) override;
-  void SendInvitation(std::string message, int recipientLimit, std::string data,
-                      std::string title, SocialHandler done) override;
-  void FeedShare(std::string recipient, std::string link, std::string linkName,
-                 std::string caption, std::string description, std::string picture,
-                 std::string mediaSource) override;
+  void SendInvitation(std::string message, int recipientLimit, std::string data, std::string title,
+                      SocialHandler done) override;
+  void FeedShare(std::string recipient, std::string link, std::string linkName, std::string caption,
+                 std::string description, std::string picture, std::string mediaSource) override;
 
   void FrameBegin(Engine&) override;
 

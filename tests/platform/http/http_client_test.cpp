@@ -104,10 +104,9 @@ TEST_F(HttpTest, PostsAnEncodedFormInOrder) {
 
 TEST_F(HttpTest, SendsTheCallersHeadersButNoneThatWouldSplitIntoTwo) {
   HttpClient http;
-  HttpRequestRef get = http.Get(server.Url("/header"),
-                                {"Authorization: Bearer abc", "X-Two: 2",
-                                 "X-Bad: 1\r\nX-Injected: yes"},
-                                64);
+  HttpRequestRef get =
+      http.Get(server.Url("/header"),
+               {"Authorization: Bearer abc", "X-Two: 2", "X-Bad: 1\r\nX-Injected: yes"}, 64);
   HttpRequestRef post =
       http.Post(server.Url("/header"), {{"score", "12"}}, {"Authorization: Bearer def"});
   HttpRequestRef plain = http.Get(server.Url("/header"));

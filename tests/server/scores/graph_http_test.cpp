@@ -1,7 +1,7 @@
 // The social network's graph paths on the score server: real HTTP to the
 // library on a free port, a fresh SQLite file per test.
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -54,8 +54,8 @@ class GraphTest : public ScoreServerTest {
   }
 
   Login Register(const std::string& name, int portrait = 0) {
-    const Reply r =
-        Call("POST", "/accounts", "", {{"first_name", name}, {"portrait", std::to_string(portrait)}});
+    const Reply r = Call("POST", "/accounts", "",
+                         {{"first_name", name}, {"portrait", std::to_string(portrait)}});
     EXPECT_EQ(r.status, 200) << r.body;
     const json j = r.Json();
     if (!j.is_object() || !j.contains("id") || !j.contains("token")) return {};
@@ -136,7 +136,8 @@ TEST_F(GraphTest, RegistrationChecksTheNameAndThePortrait) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " / " + c.portrait);
-    const Reply r = Call("POST", "/accounts", "", {{"first_name", c.name}, {"portrait", c.portrait}});
+    const Reply r =
+        Call("POST", "/accounts", "", {{"first_name", c.name}, {"portrait", c.portrait}});
     EXPECT_EQ(r.status, c.status) << r.body;
     if (c.status != 200) {
       EXPECT_TRUE(r.Json().contains("error"));
@@ -198,7 +199,8 @@ TEST_F(GraphTest, TheFriendsBoardListsThePlayerAndFriendsBestFirstAndNoStranger)
   const std::pair<const Login*, std::int64_t> posts[] = {
       {&me, 5000}, {&equal, 5000}, {&below, 4999}, {&stranger, 999999}};
   for (const auto& [who, score] : posts)
-    ASSERT_EQ(Call("POST", "/me/scores", who->token, {{"score", std::to_string(score)}}).status, 200);
+    ASSERT_EQ(Call("POST", "/me/scores", who->token, {{"score", std::to_string(score)}}).status,
+              200);
 
   const Reply board = Call("GET", "/app/scores?fields=score,user.limit(30)", me.token);
   ASSERT_EQ(board.status, 200);
@@ -302,8 +304,8 @@ TEST_F(GraphTest, NoTokenReachesTheLog) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   SetLogLevel(LogLevel::kWarning);
   ASSERT_FALSE(kept.token.empty());
-  for (const std::string& secret :
-       {kept.token, std::string("ffffffffffffffffffffffffffffffff"), std::string("TokenOfTheWrong")})
+  for (const std::string& secret : {kept.token, std::string("ffffffffffffffffffffffffffffffff"),
+                                    std::string("TokenOfTheWrong")})
     EXPECT_EQ(log.find(secret), std::string::npos) << log;
 }
 
@@ -313,7 +315,8 @@ TEST_F(GraphTest, PicturesAreTheChosenPortraitsForAnyoneWithTheAddress) {
   ASSERT_EQ(portrait4.substr(0, 8), "\x89PNG\r\n\x1a\n");
 
   // No token: the address travels with score posts to other players' boards.
-  httplib::Result byId = client->Get(("/graph/" + ava.id + "/picture?g&width=128&height=128").c_str());
+  httplib::Result byId =
+      client->Get(("/graph/" + ava.id + "/picture?g&width=128&height=128").c_str());
   ASSERT_TRUE(byId);
   EXPECT_EQ(byId->status, 200);
   EXPECT_EQ(byId->get_header_value("Content-Type"), "image/png");

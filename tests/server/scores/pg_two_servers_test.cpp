@@ -182,7 +182,7 @@ TEST(PostgresStore, TwoServerProcessesAddEveryWinExactlyOnce) {
   std::string why;
   if (!two.StartPostgres(why)) GTEST_SKIP() << "PostgreSQL could not be started: " << why;
   ASSERT_TRUE(two.StartServers(why)) << why;
-  ServerProcess (&servers)[2] = two.servers;
+  ServerProcess(&servers)[2] = two.servers;
 
   // Each of 4 threads per process posts wins to one shared player, every batch
   // twice (once through each process, as a retry after a lost reply would).
@@ -267,20 +267,22 @@ TEST(PostgresStore, SocialAccountsAndFriendshipsAreSharedByTheProcesses) {
   const nlohmann::json offered = json(two.Get("/graph/me/invitable", bearer(annToken)));
   ASSERT_EQ(offered["data"].size(), 1u);
   EXPECT_EQ(offered["data"][0]["id"], bobId);
-  EXPECT_EQ(json(two.Post("/graph/me/invitations", bearer(annToken), httplib::Params{{"to", bobId}})),
-            nlohmann::json({{"to", bobId}}));
+  EXPECT_EQ(
+      json(two.Post("/graph/me/invitations", bearer(annToken), httplib::Params{{"to", bobId}})),
+      nlohmann::json({{"to", bobId}}));
   httplib::Result posted =
       one.Post("/graph/me/scores", bearer(bobToken), httplib::Params{{"score", "640"}});
   ASSERT_TRUE(posted);
   EXPECT_EQ(posted->status, 200);
 
-  const nlohmann::json board = json(two.Get("/graph/app/scores?fields=score,user.limit(30)",
-                                            bearer(annToken)));
+  const nlohmann::json board =
+      json(two.Get("/graph/app/scores?fields=score,user.limit(30)", bearer(annToken)));
   bool bobListed = false;
   for (const nlohmann::json& e : board["data"])
     bobListed |= e["user"]["id"] == bobId && e["score"] == 640;
   EXPECT_TRUE(bobListed) << board.dump();
-  EXPECT_EQ(json(one.Get("/graph/" + bobId + "/scores", bearer(annToken)))["data"][0]["score"], 640);
+  EXPECT_EQ(json(one.Get("/graph/" + bobId + "/scores", bearer(annToken)))["data"][0]["score"],
+            640);
   EXPECT_EQ(json(one.Get("/graph/me/invitable", bearer(bobToken)))["data"].size(), 0u);
 
   httplib::Result refused =
