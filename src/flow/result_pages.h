@@ -81,11 +81,18 @@ class PageAchievement : public Component, public ResultPage {
   void CallReward(bool watched);
   void BlinkDoubleCoin();
   void ChangeAllLanguage();
+  // The friends tab: the login of the social network, and every second the
+  // check that moves a ready friends board into the tab.
+  void ButtonLoginFacebook();
+  void CheckFriendsBoard();
 
   void Update() override;
   void OnDisable() override;
 
  private:
+  Routine FriendsScoreStep();
+  Routine FriendsFetchStep();
+  bool loginBound_ = false;
   void ShowTabs(int friends, int country, int world, int race);
   void SetDoubleCoin(bool usable, bool colourB);
   void LeaveTo(bool play);
