@@ -365,7 +365,10 @@ void FacebookController::InviteFriends() {
 
 std::string FacebookController::ShareDescription() const {
   const int lang = static_cast<int>(Modules::indexLanguage);
-  return AllLanguages::menuInforDetail[lang] + ". " + AllLanguages::menuInforStart[lang] + " " +
+  // The sentence brings its own full stop; the join adds one of its own.
+  std::string detail = AllLanguages::menuInforDetail[lang];
+  while (!detail.empty() && detail.back() == '.') detail.pop_back();
+  return detail + ". " + AllLanguages::menuInforStart[lang] + " " +
          Modules::ShareScoreText() + " " + AllLanguages::menuInforEnd[lang];
 }
 

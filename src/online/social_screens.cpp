@@ -110,7 +110,6 @@ void SocialLoginScreen::Show(const std::vector<std::string>& permissions,
     if (auto* field = o->GetComponent<UiInputField>()) {
       field->characterLimit = static_cast<int>(kMaxNameBytes / 2);
       if (field->text.empty() && Modules::fbName != "Null") field->text = Modules::fbName;
-      if (field->text.empty()) field->text = Modules::namePlayOnline;
     }
   for (size_t i = 0; i < portraits.size(); ++i)
     if (UiButton* b = ButtonOf(portraits[i])) {

@@ -58,7 +58,7 @@ def shield_box(name, card_w, card_h, kids, screen):
 
 
 def login():
-    w, h = 440, 620
+    w, h = 440, 570
     top = h / 2
     kids = [text("Title", "LOCAL ACCOUNT", 30, (0, top - 40), (w - 40, 56))]
     kids.append(text("NameLabel", "First name", 20, (0, top - 92), (w - 60, 30), 3, font="B:EN"))
