@@ -346,7 +346,7 @@ Routine PageAchievement::FriendsScoreStep() {
       SetLangText(TextOf(fbScore),
                   std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
       SetLangText(TextOf(fbIndex), "1");
-      fb->PostScore(true);
+      fb->ScoreStep();
       co_return;
     }
     co_await WaitSeconds{1};
@@ -357,12 +357,7 @@ Routine PageAchievement::FriendsFetchStep() {
   co_await NextFrame{};
   for (;;) {
     FacebookController* fb = FacebookController::Find();
-    if (!fb) co_return;
-    if (fb->isPostDone) {
-      fb->GetScores();
-      fb->isPostDone = false;
-      co_return;
-    }
+    if (!fb || fb->FetchStep()) co_return;
     co_await WaitSeconds{1};
   }
 }

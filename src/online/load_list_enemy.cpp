@@ -85,11 +85,7 @@ Routine LoadListEnemy::FriendsScoreStep(int start) {
   co_await NextFrame{};
   while (start == start_) {
     FacebookController* social = FacebookController::Find();
-    if (!social) co_return;
-    if (social->IsLoggedIn()) {
-      social->PostScore(true);
-      co_return;
-    }
+    if (!social || social->ScoreStep()) co_return;
     co_await WaitSeconds{1};
   }
 }
@@ -98,12 +94,7 @@ Routine LoadListEnemy::FriendsFetchStep(int start) {
   co_await NextFrame{};
   while (start == start_) {
     FacebookController* social = FacebookController::Find();
-    if (!social) co_return;
-    if (social->isPostDone) {
-      social->GetScores();
-      social->isPostDone = false;
-      co_return;
-    }
+    if (!social || social->FetchStep()) co_return;
     co_await WaitSeconds{1};
   }
 }

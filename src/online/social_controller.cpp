@@ -123,6 +123,19 @@ bool FacebookController::IsLoggedIn() const {
   return social && social->IsLoggedIn();
 }
 
+bool FacebookController::ScoreStep() {
+  if (!IsLoggedIn()) return false;
+  PostScore(true);
+  return true;
+}
+
+bool FacebookController::FetchStep() {
+  if (!isPostDone) return false;
+  GetScores();
+  isPostDone = false;
+  return true;
+}
+
 const std::vector<std::string>& FacebookController::ReadPermissions() {
   // The address book ("email") was asked for once and never read: it is not asked.
   static const std::vector<std::string> permissions = {"user_friends", "public_profile"};

@@ -92,6 +92,11 @@ class FacebookController : public Component, public SocialShareText {
   void SetInit();
 
   bool IsLoggedIn() const;
+  // The two friends steps of the leaderboards page and the rival loader,
+  // each tried every second until it goes: once logged in, the check and
+  // post begin; once the post is answered, the friends fetch begins.
+  bool ScoreStep();
+  bool FetchStep();
   std::string ShareDescription() const override;
 
   // The component of the run, or null.

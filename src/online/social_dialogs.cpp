@@ -33,27 +33,35 @@ void SendInvitation(SocialHandler done) {
                          AllLanguages::menuTitleInvite[lang], std::move(done));
 }
 
-void Close(Component& dialog) {
-  CloseDialog(&dialog.Object());
+}  // namespace
+
+// ---- The two dialogs ----------------------------------------------------------------------
+
+void MessageSocialOffer::Describe(TypeBuilder<MessageSocialOffer>& t) {
+  t.Field("textTitle", &MessageSocialOffer::textTitle)
+      .Field("textNote", &MessageSocialOffer::textNote)
+      .Field("textButton", &MessageSocialOffer::textButton)
+      .Operation("ButtonCloseClick", &MessageSocialOffer::ButtonCloseClick);
+}
+
+void MessageSocialOffer::ShowTexts(const LangList& title, const LangList& note,
+                                   const LangList& button) {
+  SetLangText(textTitle.Get(), title, LangFont::kA);
+  SetLangText(textNote.Get(), note, LangFont::kB);
+  SetLangText(textButton.Get(), button, LangFont::kA);
+}
+
+void MessageSocialOffer::ButtonCloseClick() {
+  CloseDialog(&Object());
   Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
-}  // namespace
-
-// ---- MessageShareFB ------------------------------------------------------------------------
-
 void MessageShareFB::Describe(TypeBuilder<MessageShareFB>& t) {
-  t.Field("textTitle", &MessageShareFB::textTitle)
-      .Field("textNote", &MessageShareFB::textNote)
-      .Field("textButton", &MessageShareFB::textButton)
-      .Operation("ButtonShareClick", &MessageShareFB::ButtonShareClick)
-      .Operation("ButtonCloseClick", &MessageShareFB::ButtonCloseClick);
+  t.Inherit<MessageSocialOffer>().Operation("ButtonShareClick", &MessageShareFB::ButtonShareClick);
 }
 
 void MessageShareFB::StartShowMessage() {
-  SetLangText(textTitle.Get(), AllLanguages::menuShare, LangFont::kA);
-  SetLangText(textNote.Get(), AllLanguages::menuNoteShare, LangFont::kB);
-  SetLangText(textButton.Get(), AllLanguages::menuButtonShare, LangFont::kA);
+  ShowTexts(AllLanguages::menuShare, AllLanguages::menuNoteShare, AllLanguages::menuButtonShare);
 }
 
 void MessageShareFB::ButtonShareClick() {
@@ -61,22 +69,13 @@ void MessageShareFB::ButtonShareClick() {
   ButtonCloseClick();
 }
 
-void MessageShareFB::ButtonCloseClick() { Close(*this); }
-
-// ---- MessageInviteFB -----------------------------------------------------------------------
-
 void MessageInviteFB::Describe(TypeBuilder<MessageInviteFB>& t) {
-  t.Field("textTitle", &MessageInviteFB::textTitle)
-      .Field("textNote", &MessageInviteFB::textNote)
-      .Field("textButton", &MessageInviteFB::textButton)
-      .Operation("ButtonInviteClick", &MessageInviteFB::ButtonInviteClick)
-      .Operation("ButtonCloseClick", &MessageInviteFB::ButtonCloseClick);
+  t.Inherit<MessageSocialOffer>().Operation("ButtonInviteClick",
+                                            &MessageInviteFB::ButtonInviteClick);
 }
 
 void MessageInviteFB::StartShowMessage() {
-  SetLangText(textTitle.Get(), AllLanguages::menuInvite, LangFont::kA);
-  SetLangText(textNote.Get(), AllLanguages::menuNoteInvite, LangFont::kB);
-  SetLangText(textButton.Get(), AllLanguages::menuButtonInvite, LangFont::kA);
+  ShowTexts(AllLanguages::menuInvite, AllLanguages::menuNoteInvite, AllLanguages::menuButtonInvite);
 }
 
 void MessageInviteFB::ButtonInviteClick() {
@@ -84,8 +83,6 @@ void MessageInviteFB::ButtonInviteClick() {
   // The dialog closes at once; the reward comes with the reply.
   ButtonCloseClick();
 }
-
-void MessageInviteFB::ButtonCloseClick() { Close(*this); }
 
 int MessageInviteFB::InviteReward(int invited, int left) {
   if (invited <= 0 || left <= 0) return 0;

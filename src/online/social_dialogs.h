@@ -12,28 +12,35 @@
 
 namespace md {
 
+class LangList;
 struct SocialResult;
 
-class MessageShareFB : public Component {
-  MD_COMPONENT(MessageShareFB)
+// What the two dialogs share: their three labels and their close.
+class MessageSocialOffer : public Component {
  public:
   ObjectRef textTitle, textNote, textButton;
 
+  static void Describe(TypeBuilder<MessageSocialOffer>& t);
+  void ButtonCloseClick();
+
+ protected:
+  void ShowTexts(const LangList& title, const LangList& note, const LangList& button);
+};
+
+class MessageShareFB : public MessageSocialOffer {
+  MD_COMPONENT(MessageShareFB)
+ public:
   static void Describe(TypeBuilder<MessageShareFB>& t);
   void StartShowMessage();
   void ButtonShareClick();
-  void ButtonCloseClick();
 };
 
-class MessageInviteFB : public Component {
+class MessageInviteFB : public MessageSocialOffer {
   MD_COMPONENT(MessageInviteFB)
  public:
-  ObjectRef textTitle, textNote, textButton;
-
   static void Describe(TypeBuilder<MessageInviteFB>& t);
   void StartShowMessage();
   void ButtonInviteClick();
-  void ButtonCloseClick();
   // Pays for the ids the reply's "to" lists; a cancelled invitation lists none.
   static void RewardInviteFB(const SocialResult& result);
   // The coins `invited` friends pay with `left` still payable today.
