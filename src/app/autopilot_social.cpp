@@ -75,7 +75,8 @@ GameObject* AutopilotSocial::Next(Engine& engine, bool inMenu, bool* hold) {
     return Button(open, "Apply");
   }
   screen_ = nullptr;
-  if (!invite_ || inviteAsked_ || !inMenu || !page) return nullptr;
+  // Another dialog of the menu (the first-run notice) is the menu's own to close first.
+  if (!invite_ || inviteAsked_ || !inMenu || !page || !page->CheckNoMessageShow()) return nullptr;
   auto* client = engine.GetService<SocialClient>();
   if (!client || !client->IsLoggedIn() || Modules::coinMaxInvite <= 0) {
     *hold = client && ++loginWait_ < kMaxLoginWait;
