@@ -362,11 +362,13 @@ Routine PageAchievement::FriendsFetchStep() {
   }
 }
 
+void PageAchievement::ShowCoinTotal() {
+  SetLangText(TextOf(textCoin), std::to_string(Modules::totalCoin));
+}
+
 void PageAchievement::CheckFriendsBoard() {
   FacebookController* fb = FacebookController::Find();
   if (!fb) return;
-  // A login made on this page shows its bonus in the coin total.
-  SetLangText(TextOf(textCoin), std::to_string(Modules::totalCoin));
   if (fb->IsLoggedIn())
     if (GameObject* login = panelFBLogin.Get(); login && login->ActiveSelf()) {
       login->SetActive(false);

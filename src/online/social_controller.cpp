@@ -171,7 +171,9 @@ void FacebookController::LoginReadCallback(const SocialResult& result) {
       Modules::SaveCoin();
       Modules::SaveBonusFacebook();
     }
-    // The leaderboards page, when open, shows the new coin total itself.
+    if (GameObject* page = Modules::containAchievement.Get(); page && page->ActiveInHierarchy())
+      if (GameObject* camera = Modules::GetChildObject(page, "MainCamera"))
+        if (auto* view = camera->GetComponent<SocialCoinView>()) view->ShowCoinTotal();
   } else {
     LogInfo("social network: not logged in");
   }

@@ -46,6 +46,14 @@ struct SocialCounters {
   static void Reset() { friends = posts = invited = 0; }
 };
 
+// The leaderboards page (above this layer), on its container's "MainCamera"
+// child: a login made while it is open shows its bonus in the page's coins.
+class SocialCoinView {
+ public:
+  virtual ~SocialCoinView() = default;
+  virtual void ShowCoinTotal() = 0;
+};
+
 class FacebookController : public Component, public SocialShareText {
   MD_COMPONENT(FacebookController)
 
