@@ -171,6 +171,14 @@ void Autopilot::BeforeFrame(Engine& engine) {
     Tap(touchAt_);
     return;
   }
+  // The social network's screens and dialogs come first: they sit over
+  // everything else.
+  bool hold = false;
+  if (GameObject* button = social_.Next(engine, Modules::statusGame != StatusGame::play, &hold)) {
+    TapOn(button);
+    return;
+  }
+  if (hold) return;
   auto* page = dynamic_cast<PageMainGame*>(FindMainPage());
   if (!page) return;
   switch (Modules::statusGame) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/autopilot_shop.h"
+#include "app/autopilot_social.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,8 @@ class Autopilot {
   void BeforeFrame(Engine& engine);
 
   int Presses() const { return presses_; }
+  // --scenario invite: the menu's invite button is pressed once logged in.
+  void SetInvite(bool invite) { social_.SetInvite(invite); }
 
   // The finger the bot taps with (the mouse is finger 0).
   static constexpr int kFinger = 7;
@@ -76,6 +79,7 @@ class Autopilot {
 
   float skill_;
   AutopilotShop shop_;
+  AutopilotSocial social_;
   bool shopVisited_ = false;  // this run's visit to the shop is over
   std::vector<Collider*> found_;
   Threat lanes_[3];

@@ -158,7 +158,10 @@ bool GameApp::SetUp(std::string* error) {
     finished_ = true;
     return true;
   }
+  social_ = std::make_unique<SocialScenario>(*engine_, services_.window.get(), dataDir_,
+                                             options_.scenario);
   if (options_.autoplay) autopilot_ = std::make_unique<Autopilot>(options_.autoplaySkill);
+  if (autopilot_) autopilot_->SetInvite(social_->Invite());
   if (!options_.race.empty()) raceBot_ = std::make_unique<RaceBot>(options_.race);
   return LoadAssets(error) && StartUp(error);
 }
@@ -211,6 +214,7 @@ bool GameApp::StartUp(std::string* error) {
     Modules::gameGuide = "NO";
     Modules::autoTapPlay = true;
   }
+  if (social_) social_->AfterLoad();
   trackStart_ = CurrentTrackPoint();
   trackCodesStart_ = Modules::listCodeTerrain;
 
@@ -288,6 +292,7 @@ void GameApp::Loop() {
     engine_->RunFrame(NextFrameTicks());
     ++frame;
     WatchMainPage();
+    if (social_) social_->AfterFrame();
     // Without drawing the UI is still laid out, so presses find their
     // buttons as they would on screen.
     if (!window && services_.ui) services_.ui->BuildFrame(*engine_);
@@ -532,6 +537,7 @@ RunReport GameApp::BuildReport() const {
   if (services_.notifications && services_.notifications->LastDelaySeconds() >= 0)
     r.reminderDelaySeconds = services_.notifications->LastDelaySeconds();
   r.bonusCoins = Modules::reportBonusCoins + MysteryBoxPaid::coins;
+  if (social_) social_->FillReport(r);
   ReportTrack(r);
   // A run the race decided ended with the race, whatever stopped the runner.
   if (const NetworkMagnager* race = FindNetworkManager(); race && race->RaceResult() != 0 && !r.runs.empty())

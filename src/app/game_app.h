@@ -14,6 +14,7 @@
 #include "app/platform_services.h"
 #include "app/race_bot.h"
 #include "app/run_report.h"
+#include "app/social_scenarios.h"
 #include "flow/page_main_game.h"
 #include "world/track_content.h"
 
@@ -62,6 +63,7 @@ class GameApp {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Autopilot> autopilot_;  // --autoplay
   std::unique_ptr<RaceBot> raceBot_;      // --race
+  std::unique_ptr<SocialScenario> social_;  // the social network's scenarios and report
   std::optional<ReportTotals> totalsLoaded_;
   TrackContent trackContent_;
   ReportTrackPoint trackLoaded_;  // as the save store held it

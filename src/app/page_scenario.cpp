@@ -1,5 +1,6 @@
 #include "app/page_scenario.h"
 
+#include "app/social_scenarios.h"
 #include "collection/page_construct_hero.h"
 #include "platform/adverts/adverts.h"
 #include "platform/engine/engine.h"
@@ -52,6 +53,7 @@ bool OpenPageScenario(Engine& engine, std::string_view scenario) {
   }
   if (page == "getKeys") return StorePages::OpenFreeReward(FreeReward::kKey);
   if (page == "getSkis") return StorePages::OpenFreeReward(FreeReward::kSkis);
+  if (IsSocialPage(page)) return OpenSocialPage(engine, page);
   if (page == "advert") {
     if (Adverts* ads = engine.GetService<Adverts>()) ads->ShowRewardedVideo("scenario", nullptr);
     return true;

@@ -93,6 +93,10 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (j.contains("bonuses") && !j["bonuses"].contains("coins")) j["bonuses"]["coins"] = 0;
   if (r.recordingFrames) j["recording"]["frames"] = *r.recordingFrames;
   if (r.recordingBytes) j["recording"]["bytes"] = *r.recordingBytes;
+  if (r.socialLoggedIn) j["social"]["loggedIn"] = *r.socialLoggedIn;
+  if (r.socialFriends) j["social"]["friends"] = *r.socialFriends;
+  if (r.socialPosts) j["social"]["posts"] = *r.socialPosts;
+  if (r.socialInvited) j["social"]["invited"] = *r.socialInvited;
   if (r.reminderDelaySeconds) j["reminder"]["delaySeconds"] = *r.reminderDelaySeconds;
   if (r.spentCoins) j["spent"]["coins"] = *r.spentCoins;
   if (r.spentPurchases) j["spent"]["purchases"] = *r.spentPurchases;

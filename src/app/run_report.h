@@ -92,6 +92,9 @@ struct RunReport {
   std::optional<int> recordingFrames;
   std::optional<int64_t> recordingBytes;
   std::optional<int64_t> reminderDelaySeconds;
+  // social {loggedIn, friends, posts, invited}: the social network in this process.
+  std::optional<bool> socialLoggedIn;
+  std::optional<int> socialFriends, socialPosts, socialInvited;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;
   std::optional<std::string> trackCodes;
   std::vector<ReportRun> runs;

@@ -1,6 +1,7 @@
 #include "flow/main_menu_buttons.h"
 
 #include <functional>
+#include <tuple>
 
 #include "flow/challenge_controller.h"
 #include "flow/missions_controller.h"
@@ -9,6 +10,7 @@
 #include "localisation/lang_text.h"
 #include "online/message_find_opponent.h"
 #include "online/network_magnager.h"
+#include "online/social_dialogs.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/ui_button.h"
@@ -64,7 +66,11 @@ void MainMenuButtons::Describe(TypeBuilder<MainMenuButtons>& t) {
       .Field("buttonSetting", &MainMenuButtons::buttonSetting)
       .Field("buttonGetKeys", &MainMenuButtons::buttonGetKeys)
       .Field("buttonGetSkis", &MainMenuButtons::buttonGetSkis)
-      .Field("textSetting", &MainMenuButtons::textSetting);
+      .Field("textSetting", &MainMenuButtons::textSetting)
+      .Field("buttonShareFB", &MainMenuButtons::buttonShareFB)
+      .Field("buttonInviteFB", &MainMenuButtons::buttonInviteFB)
+      .Field("textShareFB", &MainMenuButtons::textShareFB)
+      .Field("textInviteFB", &MainMenuButtons::textInviteFB);
 }
 
 void MainMenuButtons::Start() {
@@ -93,12 +99,32 @@ void MainMenuButtons::Start() {
   });
   Bind(buttonGetKeys, true, [] { StorePages::OpenFreeReward(FreeReward::kKey); });
   Bind(buttonGetSkis, true, [] { StorePages::OpenFreeReward(FreeReward::kSkis); });
+  // The share and invite buttons play their own sound (it comes before
+  // their choice between a dialog and a share at once).
+  PageMainGame* page = Page();
+  const bool social = static_cast<bool>(Modules::facebookController);
+  for (auto [ref, box, share] : {std::tuple{&buttonShareFB, page ? page->shareFBBox : ObjectRef(), true},
+                                 std::tuple{&buttonInviteFB, page ? page->inviteFBBox : ObjectRef(), false}}) {
+    GameObject* button = ref->Get();
+    if (!button) continue;
+    button->SetActive(social && box.Get());
+    auto* ui = button->GetComponent<UiButton>();
+    if (!ui || !box.Get()) continue;
+    ui->AddClickListener([box, share] {
+      if (share)
+        SocialButtons::ButtonShareFacebook(box.Get());
+      else
+        SocialButtons::ButtonInviteFacebook(box.Get());
+    });
+  }
   ChangeAllLanguage();
 }
 
 void MainMenuButtons::ChangeAllLanguage() {
   if (UiText* text = textSetting.Get())
     SetLangText(text, AllLanguages::menuSetting[Modules::indexLanguage]);
+  SetLangText(textShareFB.Get(), AllLanguages::menuShare);
+  SetLangText(textInviteFB.Get(), AllLanguages::menuInvite);
 }
 
 }  // namespace md

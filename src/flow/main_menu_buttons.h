@@ -19,6 +19,8 @@ class MainMenuButtons : public Component, public LanguageListener {
   ObjectRef buttonMissions, buttonChallenge, buttonTopRun, buttonHero, buttonShop, buttonOnline,
       buttonSetting, buttonGetKeys, buttonGetSkis;
   ComponentRef<UiText> textSetting;
+  // The social network's share and invite buttons and their captions.
+  ObjectRef buttonShareFB, buttonInviteFB, textShareFB, textInviteFB;
 
   static void Describe(TypeBuilder<MainMenuButtons>& t);
   void Start() override;

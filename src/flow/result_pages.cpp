@@ -7,6 +7,7 @@
 #include "flow/run_dialogs.h"
 #include "flow/text_effect_banner.h"
 #include "localisation/lang_text.h"
+#include "online/social_controller.h"
 #include "platform/animation/clip_player.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -197,7 +198,9 @@ void PageAchievement::Describe(TypeBuilder<PageAchievement>& t) {
       .Operation("ButtonShopClick", &PageAchievement::ButtonShopClick)
       .Operation("DoubleCoins", &PageAchievement::DoubleCoins)
       .Operation("BlinkDoubleCoin", &PageAchievement::BlinkDoubleCoin)
-      .Operation("ChangeAllLanguage", &PageAchievement::ChangeAllLanguage);
+      .Operation("ChangeAllLanguage", &PageAchievement::ChangeAllLanguage)
+      .Operation("ButtonLoginFacebook", &PageAchievement::ButtonLoginFacebook)
+      .Operation("CheckFriendsBoard", &PageAchievement::CheckFriendsBoard);
 }
 
 void PageAchievement::ChangeAllLanguage() {
@@ -287,18 +290,99 @@ void PageAchievement::CallStart() {
     if (GameObject* loading = b.loading->Get()) loading->SetActive(!b.panel->Get());
   }
 
-  // Friends need the social network, which the game has no component for
-  // yet: its tab stays hidden and its area shows nothing.
-  const bool social = static_cast<bool>(Modules::facebookController);
+  // Friends need the social network: without its component the tab stays
+  // hidden and its area shows nothing.
+  FacebookController* fb = FacebookController::Find();
+  const bool social = fb != nullptr;
+  const bool loggedIn = social && fb->IsLoggedIn();
   if (GameObject* tab = butTopFriend.Get()) tab->SetActive(social);
-  if (GameObject* login = panelFBLogin.Get()) login->SetActive(social && Modules::fbID == "Null");
-  if (GameObject* loading = panelLoadingA.Get())
-    loading->SetActive(social && Modules::fbID != "Null");
-  if (!social)
+  if (fb) {
+    fb->isPostDone = false;
+    fb->isGetDone = false;
+    fb->getEnemy = false;
+    if (GameObject* old = fb->panelGetInfo.Get()) GetEngine().Destroy(old);
+    fb->panelGetInfo = nullptr;
+  }
+  if (GameObject* login = panelFBLogin.Get()) {
+    login->SetActive(social && !loggedIn);
+    if (auto* button = login->GetComponent<UiButton>(); button && !loginBound_) {
+      loginBound_ = true;
+      ComponentRef<PageAchievement> self(this);
+      button->AddClickListener([self] {
+        if (PageAchievement* page = self.Get()) page->ButtonLoginFacebook();
+      });
+    }
+  }
+  if (GameObject* loading = panelLoadingA.Get()) loading->SetActive(loggedIn);
+  if (!social) {
     if (GameObject* friends = parentListFriend.Get(); friends && friends->ActiveSelf())
       ButtonTopCountryClick();
+  } else {
+    StartRoutine(FriendsScoreStep());
+    StartRoutine(FriendsFetchStep());
+    CancelCall("CheckFriendsBoard");
+    CheckFriendsBoard();
+    CallRepeating("CheckFriendsBoard", 1, 1);
+  }
   if (GameObject* shop = butShop.Get())
     shop->SetActive(static_cast<bool>(Modules::containShopItem));
+}
+
+void PageAchievement::ButtonLoginFacebook() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (FacebookController* fb = FacebookController::Find()) fb->FBlogin();
+}
+
+Routine PageAchievement::FriendsScoreStep() {
+  co_await NextFrame{};
+  for (;;) {
+    FacebookController* fb = FacebookController::Find();
+    if (!fb) co_return;
+    if (fb->IsLoggedIn()) {
+      // The player's own entry first, while the board is on its way.
+      if (GameObject* avatar = fbAvatar.Get())
+        if (auto* picture = avatar->GetComponent<UiPicture>()) picture->SetSprite(Modules::fbMyAvatar);
+      SetLangText(TextOf(fbName), Modules::fbName);
+      SetLangText(TextOf(fbScore),
+                  std::to_string(static_cast<long long>(std::lround(Modules::totalScore))));
+      SetLangText(TextOf(fbIndex), "1");
+      fb->ScoreStep();
+      co_return;
+    }
+    co_await WaitSeconds{1};
+  }
+}
+
+Routine PageAchievement::FriendsFetchStep() {
+  co_await NextFrame{};
+  for (;;) {
+    FacebookController* fb = FacebookController::Find();
+    if (!fb || fb->FetchStep()) co_return;
+    co_await WaitSeconds{1};
+  }
+}
+
+void PageAchievement::ShowCoinTotal() {
+  SetLangText(TextOf(textCoin), std::to_string(Modules::totalCoin));
+}
+
+void PageAchievement::CheckFriendsBoard() {
+  FacebookController* fb = FacebookController::Find();
+  if (!fb) return;
+  if (fb->IsLoggedIn())
+    if (GameObject* login = panelFBLogin.Get(); login && login->ActiveSelf()) {
+      login->SetActive(false);
+      if (GameObject* loading = panelLoadingA.Get()) loading->SetActive(true);
+    }
+  GameObject* board = fb->panelGetInfo.Get();
+  if (!board || !fb->isGetDone) return;
+  if (GameObject* area = parentListFriend.Get()) {
+    board->SetParent(area, false);
+    board->GetTransform().SetLocalPosition(pointListFriend);
+  }
+  if (GameObject* login = panelFBLogin.Get()) login->SetActive(false);
+  if (GameObject* loading = panelLoadingA.Get()) loading->SetActive(false);
+  fb->isGetDone = false;
 }
 
 void PageAchievement::ShowTabs(int friends, int country, int world, int race) {

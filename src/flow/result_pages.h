@@ -11,6 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
+#include "online/social_controller.h"
 #include "state/result_page.h"
 
 namespace md {
@@ -39,7 +40,7 @@ class PageHighScore : public Component, public ResultPage {
   bool leaving_ = true;  // one move on per opening
 };
 
-class PageAchievement : public Component, public ResultPage {
+class PageAchievement : public Component, public ResultPage, public SocialCoinView {
   MD_COMPONENT(PageAchievement)
  public:
   ObjectRef textKey, textCoin;
@@ -81,11 +82,19 @@ class PageAchievement : public Component, public ResultPage {
   void CallReward(bool watched);
   void BlinkDoubleCoin();
   void ChangeAllLanguage();
+  // The friends tab: the login of the social network, and every second the
+  // check that moves a ready friends board into the tab.
+  void ButtonLoginFacebook();
+  void CheckFriendsBoard();
+  void ShowCoinTotal() override;
 
   void Update() override;
   void OnDisable() override;
 
  private:
+  Routine FriendsScoreStep();
+  Routine FriendsFetchStep();
+  bool loginBound_ = false;
   void ShowTabs(int friends, int country, int world, int race);
   void SetDoubleCoin(bool usable, bool colourB);
   void LeaveTo(bool play);

@@ -109,6 +109,10 @@ struct AllLanguages {
       shopDetailHeadstart, shopDetailScoreBooster;
   static inline LangList otherNewHighScore, otherTapContinue, otherTapOpen;
   static inline LangList notifiTitle, notifiContent;
+  // The stand-in social network's screens (its local account, share card and invitations).
+  static inline LangList socialAccountTitle, socialFirstName, socialPortrait, socialSharesProfile,
+      socialSharesFriends, socialSharesPublish, socialAccept, socialSavePicture, socialCopyLink,
+      socialSaved, socialCopied, socialSend, socialNoAccounts;
 
   static inline LangNestedList heroInfoHero;        // 7 characters
   static inline LangNestedList heroInfoHoverboard;  // 10 hoverboards

@@ -5,6 +5,7 @@
 #include "online/online_counters.h"
 #include "online/score_client.h"
 #include "online/score_wait.h"
+#include "online/social_controller.h"
 #include "platform/engine/engine.h"
 #include "state/modules.h"
 
@@ -28,7 +29,16 @@ void LoadListEnemy::CallStart() {
   OnlineCounters::rivals = 0;
   // Friends as rivals come from the social network, which fills the lists
   // itself once the player is logged in.
-  if (Modules::countryEnemy != 1) return;
+  if (Modules::countryEnemy != 1) {
+    FacebookController* social = FacebookController::Find();
+    if (!social) return;
+    social->isPostDone = false;
+    social->isGetDone = false;
+    social->getEnemy = true;
+    StartRoutine(FriendsScoreStep(start_));
+    StartRoutine(FriendsFetchStep(start_));
+    return;
+  }
   StartRoutine(PostScore(start_));
   check_ = StartRoutine(CheckPostThenFetch(start_));
 }
@@ -68,6 +78,24 @@ Routine LoadListEnemy::GetScoreCountry(int start) {
     Modules::fbHighScore.push_back(static_cast<float>(score));
     Modules::fbAvatarEnemy.push_back(row.avatar);
     ++OnlineCounters::rivals;
+  }
+}
+
+Routine LoadListEnemy::FriendsScoreStep(int start) {
+  co_await NextFrame{};
+  while (start == start_) {
+    FacebookController* social = FacebookController::Find();
+    if (!social || social->ScoreStep()) co_return;
+    co_await WaitSeconds{1};
+  }
+}
+
+Routine LoadListEnemy::FriendsFetchStep(int start) {
+  co_await NextFrame{};
+  while (start == start_) {
+    FacebookController* social = FacebookController::Find();
+    if (!social || social->FetchStep()) co_return;
+    co_await WaitSeconds{1};
   }
 }
 

@@ -2,7 +2,8 @@
 // score and, once the post is done, reads the country board into the rival
 // lists (Modules::fbNameEnemy, fbAvatarEnemy, fbHighScore) that the run
 // chases: every row scoring at least the player's best, in reply order, so
-// the nearest target ends up last.
+// the nearest target ends up last. With friends as rivals (countryEnemy other
+// than 1) the social component fills the lists from the friends' scores.
 //
 // A start replaces everything an earlier start left running: its pending
 // check is cancelled and replies to its requests are ignored, so failed
@@ -36,6 +37,10 @@ class LoadListEnemy : public Component, public RivalListLoader {
   Routine PostScore(int start);
   Routine CheckPostThenFetch(int start);
   Routine GetScoreCountry(int start);
+  // Friends as rivals: the social component posts, then fetches the
+  // friends' scores into the lists, once the player is logged in.
+  Routine FriendsScoreStep(int start);
+  Routine FriendsFetchStep(int start);
 
   int start_ = 0;  // counts the starts; a routine of an older one stops
   RoutineId check_ = 0;

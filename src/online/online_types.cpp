@@ -3,6 +3,9 @@
 #include "online/board_loader.h"
 #include "online/game_over_post.h"
 #include "online/load_list_enemy.h"
+#include "online/social_controller.h"
+#include "online/social_dialogs.h"
+#include "online/social_screens.h"
 #include "platform/engine/type_info.h"
 
 namespace md {
@@ -13,6 +16,13 @@ void RegisterOnlineTypes(TypeRegistry& types) {
   types.Register<LoadImageCountry>();
   types.Register<LoadImageWorld>();
   types.Register<LoadImageMultiplayer>();
+  types.Register<FacebookController>();
+  types.Register<MessageShareFB>();
+  types.Register<MessageInviteFB>();
+  types.Register<SocialLoginScreen>();
+  types.Register<SocialShareScreen>();
+  types.Register<SocialInviteScreen>();
+  types.Register<SocialScreensHost>();
 }
 
 }  // namespace md

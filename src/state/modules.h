@@ -33,6 +33,7 @@ namespace md {
 class Engine;
 class GameObject;
 struct Sprite;  // a picture (rendering layer)
+struct SocialResult;
 using SpriteRef = std::shared_ptr<const Sprite>;
 
 
@@ -418,6 +419,18 @@ struct Modules {
   // Sets the two address settings and makes every script's address from them
   // (empty settings leave every address empty: requests then fail at once).
   static void SetServerAddresses(std::string_view scoreServer, std::string_view linkServer);
+  // ---- The share flow (modules_social.cpp) -------------------------------------------
+  // Shares the store address with the share card; the reward character is
+  // unlocked when the share screen closes, whatever the player chose there.
+  static void ClickShareFB();
+  // The result is not examined: a share asked is a share rewarded, once.
+  static void RewardShareFB(const SocialResult& result);
+  // True once the reward character is owned.
+  static bool CheckReceivedFB();
+  // The card's description in the player's language (the social component
+  // writes it), and the best score as it reads there.
+  static std::string ShareDescription();
+  static std::string ShareScoreText();
 };
 
 }  // namespace md

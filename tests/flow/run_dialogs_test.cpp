@@ -13,11 +13,14 @@
 #include "localisation/all_languages.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_effects.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
 #include "state/main_page_control.h"
+#include "online/social_controller.h"
+#include "tests/online/fake_social_client.h"
 #include "tests/support/save_fixture.h"
 
 namespace md::test {
@@ -424,6 +427,57 @@ TEST_F(RunDialogs, LeaderboardsShowTheRunOrTheTotalsAndLeaveByPlayOrHome) {
   EXPECT_FALSE(root->ActiveSelf());
   EXPECT_EQ(main->resets, 1);
   EXPECT_EQ(main->taps, 0);
+}
+
+TEST_F(RunDialogs, TheFriendsTabWaitsForTheLoginThenTakesTheFriendsBoardIntoItsArea) {
+  FakeSocial social;
+  engine.SetService<SocialClient>(&social);
+  // The friends board template: a panel whose "Content" holds the row "Item".
+  GameObject* temp = engine.CreateObject("FriendsTemplate");
+  GameObject* item = engine.CreateObject("Item", engine.CreateObject("Content", temp));
+  Label("Name", item);
+  Label("Score", item);
+  Label("Index", item);
+  temp->SetActive(false);
+  auto* fb = engine.CreateObject("SocialNetwork")->AddComponent<FacebookController>();
+  fb->panelListFriend = ObjectRef(temp);
+
+  MakeMainPage();
+  auto* page = MakeContainer<PageAchievement>(Modules::containAchievement, "Achievement");
+  GameObject* root = Modules::containAchievement.Get();
+  GameObject* area = engine.CreateObject("Friend", root);
+  GameObject* login = engine.CreateObject("Login", area);
+  login->AddComponent<UiButton>();
+  page->parentListFriend = ObjectRef(area);
+  page->panelFBLogin = ObjectRef(login);
+  page->butTopFriend = ObjectRef(engine.CreateObject("TabFriend", root));
+  page->textCoin = ObjectRef(Label("Coins", root));
+  root->SetActive(true);
+  page->CallStart();
+  EXPECT_TRUE(page->butTopFriend.Get()->ActiveSelf());
+  EXPECT_TRUE(login->ActiveSelf()) << "nobody logged in: the login prompt";
+  Seconds(2);
+  EXPECT_TRUE(social.requests.empty()) << "the friends steps wait for the login";
+
+  login->GetComponent<UiButton>()->Click();
+  EXPECT_EQ(TextOf(page->textCoin), std::to_string(Modules::totalCoin));
+  Seconds(1.2);
+  ASSERT_TRUE(social.Answer("/me1/scores", Reply(R"({"data":[]})")));
+  ASSERT_TRUE(social.Answer("/me/scores", Reply("{}")));
+  Seconds(1.2);
+  ASSERT_TRUE(social.Answer("/app/scores",
+                            Reply(R"({"data":[{"score":5,"user":{"name":"Bo Li","id":"b"}}]})")));
+  Seconds(1.2);
+  GameObject* board = fb->panelGetInfo.Get();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->Parent(), area);
+  EXPECT_FALSE(login->ActiveSelf());
+  EXPECT_EQ(TextOf(Modules::GetChildObject(board, "Name")), "Bo");
+  // The next opening starts over from a fresh board.
+  page->CallStart();
+  Seconds(0.1);
+  EXPECT_EQ(fb->panelGetInfo.Get(), nullptr);
+  Modules::facebookController = nullptr;
 }
 
 // ---- Banners ---------------------------------------------------------------------------------
