@@ -18,8 +18,10 @@ namespace md {
 namespace {
 
 // Frames between two login attempts of a scenario whose screen was closed
-// or whose client was not ready.
+// or whose client refused, and how many attempts it makes (a client with no
+// network refuses every one).
 constexpr int kLoginRetryFrames = 600;
+constexpr int kLoginTries = 3;
 
 }  // namespace
 
@@ -60,6 +62,10 @@ void SocialScenario::AfterFrame() {
     return;
   }
   nextTry_ = kLoginRetryFrames;
+  if (++tries_ > kLoginTries) {
+    logIn_ = false;
+    return;
+  }
   fb->FBlogin();
 }
 

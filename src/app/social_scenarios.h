@@ -43,6 +43,7 @@ class SocialScenario {
   WindowClipboard clipboard_;
   bool logIn_ = false, invite_ = false, social_ = false;
   int nextTry_ = 0;
+  int tries_ = 0;
 };
 
 // `page` of a `page:NAME` scenario that is the social network's.
