@@ -11,6 +11,7 @@ import os
 import random
 
 LENGTH = 40
+BONUS_SEGMENTS = 6
 LANES = (-5, 0, 5)
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -339,7 +340,9 @@ def bonus_segment(i, codes):
         name = f"Row{r}"
         rows.append(obj(name, [0, 0, 0], children=[coin(f"Coins/{name}", f"Coin{c}", [lane, 1.0, -16 + 4 * c])
                                                     for c in range(9)]))
-    boxes = [item(f"BonusBox{b}", "boxBonus", lane, 18) for b, lane in enumerate(LANES)] if i % 2 == 1 else []
+    # The boxes wait across the road at its far end only: the first box
+    # reached ends the road, so the rush is the whole scene's coins.
+    boxes = [item(f"BonusBox{b}", "boxBonus", lane, 18) for b, lane in enumerate(LANES)] if i == BONUS_SEGMENTS - 1 else []
     info = {"type": "TerrainInformation", "codeTerrain": code, "lengthTerrain": LENGTH, "supportMenu": False,
             "objectTwoSide": "TwoSide", "coinDisplays": "Coins", "containDisplays": "Displays"}
     codes.append(code)
@@ -362,7 +365,7 @@ def main():
         for key, layout in LAYOUTS.items():
             code, tree = segment(look, prefix, key, layout, rng, codes)
             write(look, code, tree)
-    for i in range(6):
+    for i in range(BONUS_SEGMENTS):
         code, tree = bonus_segment(i, codes)
         write("bonus", code, tree)
     print("wrote", len(codes), "segments")
