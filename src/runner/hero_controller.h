@@ -279,6 +279,9 @@ class HeroController : public HeroModel,
   // The hoverboard has taken a hit: until its panel has closed it (useSkis
   // false), later contacts of that hit are not absorbed a second time.
   bool skisSpent_ = false;
+  // The camera is lifted for the balloon flight (until the landing).
+  bool balloonCamera_ = false;
+  void LowerBalloonCamera();
 };
 
 }  // namespace md

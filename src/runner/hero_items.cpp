@@ -29,6 +29,11 @@ using namespace hero_detail;
 
 namespace {
 
+// The camera during the balloon flight: higher and further back, so the
+// balloon (11 units tall over the runner) is seen whole with the city below
+// rather than filling the screen.
+constexpr Vec3 kBalloonCameraLift{0, 6, -12};
+
 const SpriteRef& IconItem(size_t index) {
   static const SpriteRef none;
   return index < Modules::listIconItem.size() ? Modules::listIconItem[index] : none;
@@ -258,7 +263,10 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       Modules::distanceEnemy = 2;
       Modules::statusGame = StatusGame::flyScene;
       SetAniAddBalloon();
-      if (camera_) camera_->UpdateDeltaPoint({0, 3, 0});
+      if (camera_ && !balloonCamera_) {
+        camera_->UpdateDeltaPoint(kBalloonCameraLift);
+        balloonCamera_ = true;
+      }
       if (GameObject* pool = Modules::poolOthers.Get())
         if (auto* air = pool->GetComponent<AirItemsPool>()) air->ResetAllItems();
       break;

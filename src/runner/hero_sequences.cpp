@@ -72,7 +72,9 @@ void HeroController::TakeBalloon(GameObject& item) {
   DestroyBalloon();
   if (GameObject* copy = GetEngine().Instantiate(item, &Object())) {
     copy->SetActive(true);
-    copy->GetTransform().SetPosition(at);
+    // The basket's floor at the runner's feet: touched a little ahead, the
+    // balloon would hang in front of the runner seen from behind.
+    copy->GetTransform().SetLocalPosition({});
     std::vector<Collider*> colliders;
     copy->GetComponents(colliders);
     for (Collider* c : colliders) c->SetEnabled(false);
@@ -138,7 +140,8 @@ void HeroController::SetFallBalloon() {
   isFlying = false;
   mesFlyBalloon = false;
   SetRigibodyNormal();
-  if (camera_) camera_->ResetDeltaPoint();
+  // The camera stays lifted for the fall: lowered now, it would look into
+  // the balloon from behind all the way down.
 }
 
 void HeroController::LandBalloon(GameObject& ground) {
@@ -149,6 +152,7 @@ void HeroController::LandBalloon(GameObject& ground) {
   if (GameObject* balloon = myHotAirBalloon.Get()) balloon->SetParent(&ground, true);
   CallLater("DestroyBalloon", 3);
   SetFog(false);
+  LowerBalloonCamera();
   ++counters.balloonFlights;
 }
 
@@ -157,8 +161,13 @@ void HeroController::DestroyBalloon() {
   myHotAirBalloon = {};
 }
 
+void HeroController::LowerBalloonCamera() {
+  if (balloonCamera_ && camera_) camera_->ResetDeltaPoint();
+  balloonCamera_ = false;
+}
+
 void HeroController::EndBalloonFlight() {
-  if (mesFlyBalloon && camera_) camera_->ResetDeltaPoint();
+  LowerBalloonCamera();
   mesFlyBalloon = isFlying = false;
   SetFog(false);
   DestroyBalloon();

@@ -107,7 +107,9 @@ LAYOUTS = {
            "coins": [(0, -16, 6, 1.0)]},
     "16": {"name": "balloon and gate", "gate": (0, -10), "items": [("balloon", 0, 10)],
            "barriers": [("block", -5, 4), ("block", 5, 4)], "coins": [(0, -16, 8, 1.0)], "supportMenu": False},
-    "17": {"name": "bonus entrance", "entrance": (5, 12), "barriers": [("jump", 0, 2), ("roll", -5, 2)],
+    # The entrance spans the road past the two barriers: whoever gets by them
+    # rides the bonus road, once a scene at most.
+    "17": {"name": "bonus entrance", "entrance": (0, 12), "barriers": [("jump", 0, 2), ("roll", -5, 2)],
            "coins": [(5, -16, 8, 1.0)], "items": [("key", 0, 14)], "supportMenu": False},
 }
 
@@ -289,8 +291,10 @@ def segment(look, prefix, key, layout, rng, codes):
         displays.append(gate)
     if "entrance" in layout:
         lane, z = layout["entrance"]
-        displays.append(marker("BonusEntrance", "roadBonus", z, lane, width=3.6,
-                               children=[obj("Star", [0, 1, 0], [renderer("bonus/star")])]))
+        displays.append(marker("BonusEntrance", "roadBonus", z, lane, width=15,
+                               children=[obj("Arch", [0, -1.5, 0], [renderer("bonus/arch")])] +
+                                        [obj(f"Star{k}", [x, 1, 0], [renderer("bonus/star")])
+                                         for k, x in enumerate(LANES)]))
     info = {"type": "TerrainInformation", "codeTerrain": code, "lengthTerrain": LENGTH,
             "supportMenu": layout.get("supportMenu", True), "objectTwoSide": "TwoSide",
             "containDisplays": "Displays", "coinDisplays": "Coins"}
