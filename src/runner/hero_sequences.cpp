@@ -220,12 +220,8 @@ void HeroController::CheckEffectBonusDone() {
   numberLaneOld = numberLaneNew = 0;
   SetPosition({0, jumpCableHeight, 0});
   oldPointBefore = Position();
-  mesStartMove = false;
-  doneMoveLeftRight = true;
-  mesStartJump = false;
-  mesStartBack = false;
-  doneBackHero = true;
-  doneJumpHero = false;
+  ResetStatus();
+  doneJumpHero = false;  // a fall under way: the landing ends it
   checkFalling = true;
   SetAniFalling();
   SetRigibodyNormal();
