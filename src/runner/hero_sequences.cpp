@@ -218,6 +218,12 @@ void HeroController::CheckEffectBonusDone() {
   Modules::useBonus = false;
   Modules::SetAllowHoverbike(true);
   numberLaneOld = numberLaneNew = 0;
+  // The new normal scene is laid now, and cleared where the runner comes
+  // down (the clearing measures from the runner's feet on the road): a
+  // barrier there would be a crash the player never saw coming.
+  SetPosition({0, 0, 0});
+  if (TrackScenes* track = Track()) track->SetNewScene(-1);
+  ClearTrackAround();
   SetPosition({0, jumpCableHeight, 0});
   oldPointBefore = Position();
   ResetStatus();
@@ -234,7 +240,6 @@ void HeroController::CheckEffectBonusDone() {
     CallLater("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
   }
   ResetFollowTime();
-  if (TrackScenes* track = Track()) track->SetNewScene(-1);
   Modules::runAffterDownBonus = true;
   if (camera_) Modules::PlayAudioClipLoop(Modules::audioBackgrond, &camera_->Object());
   CloseBonusCover();
