@@ -81,6 +81,7 @@ void HeroController::Describe(TypeBuilder<HeroController>& t) {
       .Operation("AudoHideChallenge", &HeroController::AudoHideChallenge)
       .Operation("UseSkis", &HeroController::UseSkis)
       .Operation("DestroyBalloon", &HeroController::DestroyBalloon)
+      .Operation("ClearTrackAround", &HeroController::ClearTrackAround)
       .Operation("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
 }
 

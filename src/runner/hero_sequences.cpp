@@ -218,12 +218,11 @@ void HeroController::CheckEffectBonusDone() {
   Modules::useBonus = false;
   Modules::SetAllowHoverbike(true);
   numberLaneOld = numberLaneNew = 0;
-  // The new normal scene is laid now, and cleared where the runner comes
-  // down (the clearing measures from the runner's feet on the road): a
-  // barrier there would be a crash the player never saw coming.
-  SetPosition({0, 0, 0});
+  // The new normal scene is laid now and cleared where the runner comes
+  // down once the physics has seen its colliders (next step): a barrier
+  // there would be a crash the player never saw coming.
   if (TrackScenes* track = Track()) track->SetNewScene(-1);
-  ClearTrackAround();
+  CallLater("ClearTrackAround", 0);
   SetPosition({0, jumpCableHeight, 0});
   oldPointBefore = Position();
   ResetStatus();
