@@ -1064,6 +1064,7 @@ RUNNER_TUNING = {
     "jumpJumperHeight": 20, "speedJumpJumper": 8,
     "jumpCableHeight": 20, "speedJumpCable": 8,
     "jumpBonusHeight": 10, "speedJumpBonus": 6,
+    "balloonHeight": 30, "speedBalloonFly": 5,
     "timeFallNormal": 0.2, "timeFallPower": 0.3, "timeFallJumper": 1.2,
     "pointCheckRay": "PointCheckRay", "pointShowHero": "PointShowHero", "myCollider": "MyCollider",
 }

@@ -309,6 +309,9 @@ int Autopilot::PowerUpLane(Engine& engine, Vec3 feet) {
       case TypeItems::jetpack:
       case TypeItems::xpoint:
       case TypeItems::hoverbike:
+      // The two sequences are worth a detour too: a player goes for them.
+      case TypeItems::balloon:
+      case TypeItems::roadBonus:
         break;
       default:
         continue;

@@ -203,6 +203,7 @@ bool GameApp::StartUp(std::string* error) {
   trackLoaded_ = CurrentTrackPoint();
   InstallLanguageFonts();
   if (!ApplyTrackScenario(error)) return false;
+  ApplySequenceScenario();
   // --scenario chaser:near: the chaser never drops back, so it stays on the
   // runner's heels for as long as the run lasts (for this run only).
   if (options_.scenario == "chaser:near") Modules::timeFarEnemy = 1 << 20;
@@ -356,6 +357,21 @@ bool GameApp::ApplyTrackScenario(std::string* error) {
   return true;
 }
 
+// --scenario balloon | bonusroad: the run starts on the city scene one
+// segment before the one carrying the balloon (C16, the city list's 21st
+// code) or the bonus-road entrance (C17, its 23rd), so the runner meets it
+// within seconds, for this run only.
+void GameApp::ApplySequenceScenario() {
+  const std::string& name = options_.scenario;
+  if (name != "balloon" && name != "bonusroad") return;
+  Modules::indexTypeTerrain = 0;
+  Modules::indexRunTerrain = name == "balloon" ? 19 : 21;
+  Modules::pointRunTerrain = 0;
+  Modules::listCodeTerrain.clear();
+  Modules::gameGuide = "NO";
+  Modules::autoTapPlay = true;
+}
+
 // Once the run the scenario started is in play on its first road.
 bool GameApp::StartBonusScenario() {
   if (Modules::statusGame != StatusGame::play) return false;
@@ -416,6 +432,9 @@ ReportRun GameApp::CurrentRun() const {
       run.counters["rolls"] = c.rolls;
       run.counters["stumbles"] = c.stumbles;
       run.counters["landings"] = c.landings;
+      run.counters["balloonFlights"] = c.balloonFlights;
+      run.counters["bonusRoads"] = c.bonusRoads;
+      run.counters["bonusBoxes"] = c.bonusBoxes;
       run.crashes = c.crashes;
       run.crash = c.crash;
       run.endReason = c.endReason;

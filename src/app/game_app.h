@@ -40,6 +40,7 @@ class GameApp {
   RunReport BuildReport() const;
   std::string StartScene() const;
   bool ApplyTrackScenario(std::string* error);
+  void ApplySequenceScenario();
   bool StartBonusScenario();
   void ReportTrack(RunReport& r) const;
   // The run the runner and the track hold now, as the report gives it.

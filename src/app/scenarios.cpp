@@ -10,7 +10,7 @@ std::span<const std::string_view> ScenarioNames() {
       "page:hoverboards", "page:getKeys", "page:getSkis",   "page:advert",   "powerup:Skis",
       "powerup:Power",  "powerup:Magnet", "powerup:Rocket", "powerup:Cable", "powerup:Jumper",
       "powerup:XPoint", "social", "invite", "page:login", "page:share", "page:invite",
-      "page:friends"};
+      "page:friends", "balloon", "bonusroad"};
   return names;
 }
 

@@ -60,6 +60,19 @@ void HeroController::ReturnRunBasic() {
     }
     return;
   }
+  if (s == StatusGame::flyScene && !Playing()) {
+    // The balloon's clips lead from one step of the flight to the next: the
+    // climb-in to the take-off, the landing back to the run.
+    if (mesAniRunNow == TypeAniRun::balloonUp) {
+      mesAniRunNow = TypeAniRun::balloonDriver;
+      CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, -1);
+      FlyBalloon();
+    } else if (mesAniRunNow == TypeAniRun::balloonDown) {
+      Modules::statusGame = StatusGame::play;
+      SetReturnRunBasic(false);
+    }
+    return;
+  }
   if (s == StatusGame::play && !IsRunKind(mesAniRunNow) && !Playing()) SetReturnRunBasic(true);
 }
 

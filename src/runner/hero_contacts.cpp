@@ -72,10 +72,15 @@ void HeroController::OnContactBegin(const Contact& contact) {
         HandleOnTerrain();
         if (!isDown) SetReturnRunBasic(false);
         AutoControlLast();
+      } else if (mesAniRunNow == TypeAniRun::balloonDriver) {
+        LandBalloon(*c);
       }
       break;
     case TypeCollider::left:
     case TypeCollider::right: {
+      // The stumble stands still during the balloon flight: a bump there
+      // would leave it pending for ever.
+      if (status == StatusGame::flyScene) break;
       const bool left = typeCollider == TypeCollider::left;
       if (!doneBackHero) {
         if (Modules::useSkis)
@@ -139,6 +144,9 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     SetDownBonusRoad(1);
     return;
   }
+  // A crash on landing from a balloon ends the flight with it: the revived
+  // runner carries no balloon and the fog is the scene's own again.
+  if (Modules::statusGame == StatusGame::flyScene) EndBalloonFlight();
   mesStartJump = false;
   doneJumpHero = true;
   SetBackObjectFollow();
@@ -390,11 +398,6 @@ void HeroController::SetStopGame() {
   statusHero = StatusHero::fallB;
   Modules::statusGame = StatusGame::stop;
   CancelAllCalls();
-}
-
-void HeroController::SetDownBonusRoad(int reason) {
-  (void)reason;
-  Modules::useBonus = false;
 }
 
 }  // namespace md

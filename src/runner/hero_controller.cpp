@@ -79,7 +79,10 @@ void HeroController::Describe(TypeBuilder<HeroController>& t) {
       .Operation("ReStart", &HeroController::ReStart)
       .Operation("UpdateXPoint", &HeroController::UpdateXPoint)
       .Operation("AudoHideChallenge", &HeroController::AudoHideChallenge)
-      .Operation("UseSkis", &HeroController::UseSkis);
+      .Operation("UseSkis", &HeroController::UseSkis)
+      .Operation("DestroyBalloon", &HeroController::DestroyBalloon)
+      .Operation("ClearTrackAround", &HeroController::ClearTrackAround)
+      .Operation("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
 }
 
 // ---- Life cycle ----------------------------------------------------------------------
@@ -136,6 +139,7 @@ void HeroController::ReStart() {
   oldPointBefore = Position();
   overBonusRoad = false;
   checkFalling = false;
+  EndBalloonFlight();
   listCollCheck.clear();
   stumbling_ = false;
   jumpCounted_ = false;
@@ -160,6 +164,7 @@ void HeroController::Update() {
   RunMoveHero();
   RunJumpHero();
   RunBackHero();
+  if (mesFlyBalloon) RunFlyBalloon();
   if (body_ && body_->IsSleeping()) body_->WakeUp();
   if (!InPlay()) return;
   Vec3 p = Position();

@@ -22,6 +22,7 @@
 #include "runner/hero_model.h"
 #include "runner/runner_rules.h"
 #include "runner/runner_types.h"
+#include "runner/track_scenes.h"
 #include "state/item_types.h"
 #include "state/runner_control.h"
 
@@ -42,6 +43,9 @@ struct HeroCounters {
   std::string crash = "none";          // the last crash's falling kind
   std::string endReason = "running";
   std::map<std::string, int> powerUps;  // starts (and renewals) by power-up code name
+  // The scripted sequences: a balloon flight on its landing, a bonus road
+  // when the runner is dropped onto it, a bonus box when one is reached.
+  int balloonFlights = 0, bonusRoads = 0, bonusBoxes = 0;
 };
 
 // The jump tuning is a base so the component's fields and the jump arithmetic
@@ -59,7 +63,12 @@ class HeroController : public HeroModel,
   float moveLeftRight = 5;
   float speedMoveLeftRight = 1;
   float speedMoveBack = 1;
-  float balloonHeight = 100, speedBalloonFly = 1;
+  // The balloon climbs at numSpeedAct x speedBalloonFly (10 units a second
+  // with the characters' 2 x 5) to 30: three seconds, long enough to enjoy
+  // the view and for the fog to hide the scene change, short enough not to
+  // stall the run (at 100 and 1 it took 50 s). From 30 the fall under the
+  // body's gravity of 40 takes 1.2 s.
+  float balloonHeight = 30, speedBalloonFly = 5;
   float timeFallJumper = 2, timeFallPower = 0.3f, timeFallNormal = 0.2f;
   ObjectRef pointCheckRay, pointShowHero, myCollider;
   // Until the main page turns touches and keys into moves, the runner reads
@@ -93,6 +102,12 @@ class HeroController : public HeroModel,
   // Held by handle: a barrier recycled or destroyed since reads as missing.
   std::vector<ComponentRef<Collider>> listCollCheck;
   bool hideMeshBonus = false, overBonusRoad = false;
+  // The balloon flight: the balloon carried (a copy of the pick-up), the climb
+  // speed, the time spent at the top, whether the top has been reached and
+  // whether the climb is under way.
+  ObjectRef myHotAirBalloon;
+  float speedFlying = 1, runTimeFlying = 0;
+  bool isFlying = false, mesFlyBalloon = false;
   float originScaleX = 1, originScaleY = 1, originPointY = 0.5f;
   // Power-up objects: the hoverboard worn now, the one hidden during a
   // flight, and a gate's camera target with the segment it came from.
@@ -166,6 +181,18 @@ class HeroController : public HeroModel,
   // fall there leaves the road instead of ending the run.
   void SetDownBonusRoad(int reason);
 
+  // ---- Balloon flight and bonus road (hero_sequences.cpp) ---------------------------------
+  // Takes the balloon pick-up `item`: a copy rides on the runner.
+  void TakeBalloon(GameObject& item);
+  void FlyBalloon();
+  void RunFlyBalloon();
+  void SetFallBalloon();
+  void LandBalloon(GameObject& ground);
+  void DestroyBalloon();
+  void SetAniAddBalloon();
+  void SetAniAddBonus();
+  void CheckEffectBonusDone();
+
   // ---- Power-ups (hero_items.cpp) ------------------------------------------------------
   // Applies a collected item, or one bought with the in-run buttons (`useBuy`).
   void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
@@ -235,6 +262,11 @@ class HeroController : public HeroModel,
   bool Raycast(Vec3 origin, Vec3 direction, struct RaycastHit* hit) const;
   void ResetFollowTime();
   void SetFollowTime(float t);
+  TrackScenes* Track();
+  void SetFog(bool on);
+  // A balloon flight cut short (a crash, a revive): no fog, no balloon, the
+  // body and camera back to normal.
+  void EndBalloonFlight();
 
   PhysicsBody* body_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
@@ -247,6 +279,9 @@ class HeroController : public HeroModel,
   // The hoverboard has taken a hit: until its panel has closed it (useSkis
   // false), later contacts of that hit are not absorbed a second time.
   bool skisSpent_ = false;
+  // The camera is lifted for the balloon flight (until the landing).
+  bool balloonCamera_ = false;
+  void LowerBalloonCamera();
 };
 
 }  // namespace md

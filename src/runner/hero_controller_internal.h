@@ -20,5 +20,16 @@ inline bool Tutorial() {
 // Shows a tutorial step on the guide panel: its text in the player's
 // language and the arrow turned to `arrowAngles` (or hidden).
 void ShowGuide(const LangList& texts, Vec3 arrowAngles, bool arrowShown);
+}  // namespace md::hero_detail
+
+namespace md {
+// The bonus road's covering effect (Modules::panelBGEffectBonus): shown and
+// opened, whether it covers the screen, and played away.
+void OpenBonusCover();
+bool BonusCoverShown();
+void CloseBonusCover();
+}  // namespace md
+
+namespace md::hero_detail {
 
 }  // namespace md::hero_detail

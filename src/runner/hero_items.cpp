@@ -19,6 +19,7 @@
 #include "runner/skis_controller.h"
 #include "state/item_panel.h"
 #include "state/modules.h"
+#include "state/track_point_source.h"
 
 #include "runner/hero_controller_internal.h"
 
@@ -27,6 +28,11 @@ namespace md {
 using namespace hero_detail;
 
 namespace {
+
+// The camera during the balloon flight: higher and further back, so the
+// balloon (11 units tall over the runner) is seen whole with the city below
+// rather than filling the screen.
+constexpr Vec3 kBalloonCameraLift{0, 6, -12};
 
 const SpriteRef& IconItem(size_t index) {
   static const SpriteRef none;
@@ -81,8 +87,8 @@ void HeroController::OnTriggerEnter(Collider& other) {
       SetPosition({at.x, at.y, 0});
       break;
     case TypeItems::balloon:
-      // The balloon flight is its own sequence; until it exists the balloon
-      // is passed by.
+      if (PickupEffects* effects = Effects()) effects->PlayEffectEatItems(at);
+      TakeBalloon(o);
       return;
     case TypeItems::challenge:
       valueChallenge = item->valueText;
@@ -250,9 +256,42 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       }
       break;
     }
+    case TypeItems::balloon:
+      SetLaneFollowItem(pointXItems);
+      RemoveEffectItemFly();
+      ResetStatus();
+      Modules::distanceEnemy = 2;
+      Modules::statusGame = StatusGame::flyScene;
+      SetAniAddBalloon();
+      if (camera_ && !balloonCamera_) {
+        camera_->UpdateDeltaPoint(kBalloonCameraLift);
+        balloonCamera_ = true;
+      }
+      if (GameObject* pool = Modules::poolOthers.Get())
+        if (auto* air = pool->GetComponent<AirItemsPool>()) air->ResetAllItems();
+      break;
+    case TypeItems::roadBonus:
+      SetLaneFollowItem(pointXItems);
+      Modules::distanceEnemy = 2;
+      Modules::useBonus = true;
+      Modules::SetAllowHoverbike(false);
+      Modules::statusGame = StatusGame::bonusEffect;
+      Modules::runAffterDownBonus = false;
+      SetAniAddBonus();
+      JumpHero();  // in this status, the launch over the cover
+      break;
+    case TypeItems::boxBonus: {
+      // A box is the bonus road's own: elsewhere it is nothing.
+      if (!Modules::useBonus) break;
+      Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
+      const int kind = GetEngine().GetRandom().Range(1, 5);
+      Modules::BonusMissionsChallenge(kind, "", BonusBoxAmount(kind), {});
+      ++counters.bonusBoxes;
+      SetDownBonusRoad(2);
+      break;
+    }
     default:
-      // Gates do nothing here; the balloon and the bonus road are sequences
-      // of their own.
+      // Gates do nothing here.
       break;
   }
 }
@@ -424,6 +463,7 @@ void HeroController::ResetItemUse() {
     Modules::xPointPlayer = m.value;
     UpdateXPoint();
   }
+  EndBalloonFlight();
   // A revive can follow a crash taken mid-flight no longer (flights cannot
   // crash), but a hoverboard's wide box or a flight's speed must not outlive
   // the run that had them.

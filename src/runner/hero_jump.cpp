@@ -14,6 +14,7 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/ui_button.h"
 #include "runner/barrier_information.h"
 #include "runner/bonus_trap.h"
 #include "runner/item_information.h"
@@ -75,10 +76,7 @@ void HeroController::JumpHero() {
   switch (plan.kind) {
     case JumpKind::bonus:
       Modules::startBonusRoad = false;
-      if (GameObject* bg = Modules::panelBGEffectBonus.Get()) {
-        bg->SetActive(true);
-        if (auto* a = bg->GetComponent<Animator>()) a->SetTrigger("TriOpen");
-      }
+      OpenBonusCover();
       break;
     case JumpKind::jumper:
       countTimeFallJumper = 0;
@@ -152,26 +150,33 @@ void HeroController::SetFallJumpHero() {
     if (Modules::startBonusRoad) {
       Modules::statusGame = StatusGame::play;
       Modules::startBonusRoad = false;
-      ResetStatus();
+      // The jump stays under way: its hang and fall below bring the runner down.
+      mesStartMove = mesStartBack = false;
+      doneMoveLeftRight = doneBackHero = true;
       hideMeshBonus = false;
       if (auto* shadow = Object().GetComponent<ShadowFixed>()) shadow->SetActiveShadow(true);
       for (GameObject* child : Object().Children()) child->SetActive(true);
       SetAniFalling();
       ResetFollowTime();
+      ++counters.bonusRoads;
     } else {
-      if (!hideMeshBonus) {
-        GameObject* bg = Modules::panelBGEffectBonus.Get();
-        auto* a = bg ? bg->GetComponent<Animator>() : nullptr;
-        if (a && a->IsInState("BGEffectBonusRoadShow")) {
-          hideMeshBonus = true;
-          if (auto* shadow = Object().GetComponent<ShadowFixed>()) shadow->SetActiveShadow(false);
-          numberLaneOld = numberLaneNew = 0;
-          SetPosition({0, Height(), 0});
-          oldPointBefore = Position();
-          if (camera_)
-            camera_->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, 1);
-          a->SetTrigger("TriClose");
+      if (!hideMeshBonus && BonusCoverShown()) {
+        // Behind the cover: the runner vanishes, the chaser with it, and
+        // the track lays the bonus scene toward the parked camera.
+        hideMeshBonus = true;
+        if (auto* shadow = Object().GetComponent<ShadowFixed>()) shadow->SetActiveShadow(false);
+        for (GameObject* child : Object().Children()) child->SetActive(false);
+        numberLaneOld = numberLaneNew = 0;
+        SetPosition({0, Height(), 0});
+        oldPointBefore = Position();
+        if (GameObject* chaser = Modules::createEnemyLeft.Get())
+          InvokeUiCall({chaser->Ref(), "HideMesh"});
+        if (TrackScenes* track = Track()) track->SetBonusScene();
+        if (camera_) {
+          camera_->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, Modules::timeShowChest, 1);
+          Modules::PlayAudioClipLoop(Modules::audioRoadBonus, &camera_->Object());
         }
+        CloseBonusCover();
       }
       Vec3 p = Position();
       p.y = jumpBonusHeight;

@@ -16,6 +16,18 @@ inline int LaneOfItem(float x) {
   return r < -1 ? -1 : r > 1 ? 1 : static_cast<int>(r);
 }
 
+// What a bonus box pays for the reward kind drawn (1 keys, 2 hoverboards,
+// 3 head starts, 4 score boosters): the rarer the stock, the fewer.
+inline int BonusBoxAmount(int kind) {
+  switch (kind) {
+    case 1: return 15;
+    case 2: return 15;
+    case 3: return 10;
+    case 4: return 7;
+    default: return 0;
+  }
+}
+
 // One more of a stock item, never above its cap (extra pick-ups are lost).
 inline int StockAfterPickup(int total, int cap) {
   return total >= cap ? total : std::min(total + 1, cap);

@@ -133,12 +133,32 @@ void ChangeHeightFog::PhysicsStep() {
   GameObject* hero = Modules::mainCharacter.Get();
   if (!hero || Modules::statusGame != StatusGame::flyScene) return;
   float t = maxHeight > 0 ? hero->GetTransform().Position().y / maxHeight : 1;
+  // The new scene laid during the flight may bring another look: the old
+  // one gets its fog back and the new one is followed from its own.
+  if (SceneEnvironment* now = SceneEnvironment::Active(GetEngine()); now && now != environment.Get()) {
+    if (environment.Get()) ResetValue();
+    Follow(now);
+  }
   if (SceneEnvironment* e = Environment()) {
     e->fogStart = std::max(fogOrigin.x * (1 - t), fogMinValue.x);
     e->fogEnd = std::max(fogOrigin.y * (1 - t), fogMinValue.y);
   }
   if (matBGFakeCity)
     matBGFakeCity->SetColor({colorOrigin.r, colorOrigin.g, colorOrigin.b, std::max(1 - t, 0.0f)});
+}
+
+void ChangeHeightFog::Follow(SceneEnvironment* e) {
+  environment = e;
+  if (e) fogOrigin = {e->fogStart, e->fogEnd};
+}
+
+void ChangeHeightFog::SetFogFollow(bool on) {
+  if (on) {
+    Follow(SceneEnvironment::Active(GetEngine()));
+  } else {
+    ResetValue();
+  }
+  SetEnabled(on);
 }
 
 void ChangeHeightFog::ResetValue() {

@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ranges.h"
 #include "platform/render/material.h"
+#include "runner/track_scenes.h"
 
 namespace md {
 
@@ -57,7 +58,7 @@ class BonusRoadDown : public Component {
 
 // During the balloon flight: the higher the runner, the nearer the fog and
 // the fainter the city backdrop.
-class ChangeHeightFog : public Component {
+class ChangeHeightFog : public Component, public HeightFog {
   MD_COMPONENT(ChangeHeightFog)
 
  public:
@@ -72,9 +73,14 @@ class ChangeHeightFog : public Component {
 
   void PhysicsStep() override;
   void ResetValue();
+  // Enabled while it follows the runner, starting from the fog of the look
+  // in force; switched off with that look's fog given back.
+  void SetFogFollow(bool on) override;
 
  private:
   SceneEnvironment* Environment();
+  // Starts from `e`'s own fog (a scene change mid-flight brings another look).
+  void Follow(SceneEnvironment* e);
 };
 
 // A signal light cycling green, yellow, red (green, red without yellow).

@@ -183,6 +183,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
       Modules::startBonusRoad = true;
       runFront = 1;
       AddNewTerrain(handleSafe);
+      Modules::ShowMessageBonusRoad(2);  // the road is coming: its banner
       return;
     }
   } else {

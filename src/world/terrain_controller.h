@@ -25,6 +25,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 #include "state/modules.h"
+#include "runner/track_scenes.h"
 #include "state/track_point_source.h"
 #include "world/create_pool_terrains.h"
 
@@ -32,7 +33,7 @@ namespace md {
 
 class TerrainInformation;
 
-class TerrainController : public Component, public TrackPointSource {
+class TerrainController : public Component, public TrackPointSource, public TrackScenes {
   MD_COMPONENT(TerrainController)
 
  public:
@@ -86,8 +87,8 @@ class TerrainController : public Component, public TrackPointSource {
   void LateUpdate() override;
 
   void ResetTerrain();
-  void SetNewScene(int indexScene);
-  void SetBonusScene();
+  void SetNewScene(int indexScene) override;
+  void SetBonusScene() override;
   void AddNewTerrain(bool handleSafe);
   // (scene, code position, z, ground height) of where the track stands; a
   // code position below 0 means "nothing worth saving".

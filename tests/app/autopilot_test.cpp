@@ -61,7 +61,12 @@ TEST_F(GameRun, TheBotRunsAMinuteOfRoadAndNotSteeringCrashesRunAfterRun) {
       EXPECT_GT(counters["laneChanges"].get<int>(), 0);
       EXPECT_GT(counters["jumps"].get<int>(), 0);
       EXPECT_GT(counters["rolls"].get<int>(), 0);
-      EXPECT_EQ(counters["landings"], counters["jumps"]) << "every jump came down";
+      // Besides the jumps' landings: a balloon's, and the drop after a bonus
+      // road (whose launch counts as a jump that lands on the road).
+      EXPECT_EQ(counters["landings"].get<int>(), counters["jumps"].get<int>() +
+                                                     counters["balloonFlights"].get<int>() +
+                                                     counters["bonusRoads"].get<int>())
+          << "every jump came down";
     }
   }
 }

@@ -129,7 +129,7 @@ TEST(CommandLine, BadInputExitsTwoWithOneLine) {
       {"--score-server", "embedded:65536"},
       {"--score-server", "embedded:"},
       {"--race-server", "embedded:99999"},
-      {"--scenario", "balloon"},
+      {"--scenario", "balloons"},
       {"--report", "reports/"},
       {"--screenshot", "/no/such/dir/shot.png"},
   };

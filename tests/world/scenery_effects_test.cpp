@@ -111,6 +111,40 @@ TEST_F(Scenery, FogNearsAndTheBackdropFadesAsTheBalloonClimbs) {
   EXPECT_FLOAT_EQ(backdrop->GetColor().a, 1);
 }
 
+TEST_F(Scenery, TheBalloonFogFollowsTheLookInForceAndGivesEachItsOwnBack) {
+  GameObject* city = engine.CreateObject("City");
+  auto* cityFog = city->AddComponent<SceneEnvironment>();
+  cityFog->fogStart = 40;
+  cityFog->fogEnd = 140;
+  GameObject* harbour = engine.CreateObject("Harbour");
+  auto* harbourFog = harbour->AddComponent<SceneEnvironment>();
+  harbourFog->fogStart = 50;
+  harbourFog->fogEnd = 160;
+  harbour->SetActive(false);
+  auto* fog = engine.CreateObject("BalloonFog")->AddComponent<ChangeHeightFog>();
+  fog->SetEnabled(false);
+  GameObject* hero = AddRunner();
+  Modules::statusGame = StatusGame::flyScene;
+  hero->GetTransform().SetPosition({0, 25, 0});  // half of maxHeight
+  fog->SetFogFollow(true);
+  Step();
+  EXPECT_FLOAT_EQ(cityFog->fogStart, 20) << "from the city's own fog";
+  EXPECT_FLOAT_EQ(cityFog->fogEnd, 70);
+  // The scene laid at the top brings the harbour's look.
+  city->SetActive(false);
+  harbour->SetActive(true);
+  Step();
+  EXPECT_FLOAT_EQ(cityFog->fogStart, 40);
+  EXPECT_FLOAT_EQ(cityFog->fogEnd, 140);
+  EXPECT_FLOAT_EQ(harbourFog->fogStart, 25);
+  EXPECT_FLOAT_EQ(harbourFog->fogEnd, 80);
+  fog->SetFogFollow(false);
+  EXPECT_FALSE(fog->Enabled());
+  EXPECT_FLOAT_EQ(harbourFog->fogStart, 50);
+  EXPECT_FLOAT_EQ(harbourFog->fogEnd, 160);
+  Modules::statusGame = StatusGame::play;
+}
+
 struct CountUp : WorldFixture {
   CountUp() {
     GameObject* o = engine.CreateObject("Best");

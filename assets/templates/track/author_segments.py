@@ -11,6 +11,7 @@ import os
 import random
 
 LENGTH = 40
+BONUS_SEGMENTS = 6
 LANES = (-5, 0, 5)
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -106,7 +107,9 @@ LAYOUTS = {
            "coins": [(0, -16, 6, 1.0)]},
     "16": {"name": "balloon and gate", "gate": (0, -10), "items": [("balloon", 0, 10)],
            "barriers": [("block", -5, 4), ("block", 5, 4)], "coins": [(0, -16, 8, 1.0)], "supportMenu": False},
-    "17": {"name": "bonus entrance", "entrance": (5, 12), "barriers": [("jump", 0, 2), ("roll", -5, 2)],
+    # The entrance spans the road past the two barriers: whoever gets by them
+    # rides the bonus road, once a scene at most.
+    "17": {"name": "bonus entrance", "entrance": (0, 12), "barriers": [("jump", 0, 2), ("roll", -5, 2)],
            "coins": [(5, -16, 8, 1.0)], "items": [("key", 0, 14)], "supportMenu": False},
 }
 
@@ -288,8 +291,10 @@ def segment(look, prefix, key, layout, rng, codes):
         displays.append(gate)
     if "entrance" in layout:
         lane, z = layout["entrance"]
-        displays.append(marker("BonusEntrance", "roadBonus", z, lane, width=3.6,
-                               children=[obj("Star", [0, 1, 0], [renderer("bonus/star")])]))
+        displays.append(marker("BonusEntrance", "roadBonus", z, lane, width=15,
+                               children=[obj("Arch", [0, -1.5, 0], [renderer("bonus/arch")])] +
+                                        [obj(f"Star{k}", [x, 1, 0], [renderer("bonus/star")])
+                                         for k, x in enumerate(LANES)]))
     info = {"type": "TerrainInformation", "codeTerrain": code, "lengthTerrain": LENGTH,
             "supportMenu": layout.get("supportMenu", True), "objectTwoSide": "TwoSide",
             "containDisplays": "Displays", "coinDisplays": "Coins"}
@@ -339,7 +344,9 @@ def bonus_segment(i, codes):
         name = f"Row{r}"
         rows.append(obj(name, [0, 0, 0], children=[coin(f"Coins/{name}", f"Coin{c}", [lane, 1.0, -16 + 4 * c])
                                                     for c in range(9)]))
-    boxes = [item(f"BonusBox{b}", "boxBonus", lane, 18) for b, lane in enumerate(LANES)] if i % 2 == 1 else []
+    # The boxes wait across the road at its far end only: the first box
+    # reached ends the road, so the rush is the whole scene's coins.
+    boxes = [item(f"BonusBox{b}", "boxBonus", lane, 18) for b, lane in enumerate(LANES)] if i == BONUS_SEGMENTS - 1 else []
     info = {"type": "TerrainInformation", "codeTerrain": code, "lengthTerrain": LENGTH, "supportMenu": False,
             "objectTwoSide": "TwoSide", "coinDisplays": "Coins", "containDisplays": "Displays"}
     codes.append(code)
@@ -362,7 +369,7 @@ def main():
         for key, layout in LAYOUTS.items():
             code, tree = segment(look, prefix, key, layout, rng, codes)
             write(look, code, tree)
-    for i in range(6):
+    for i in range(BONUS_SEGMENTS):
         code, tree = bonus_segment(i, codes)
         write("bonus", code, tree)
     print("wrote", len(codes), "segments")
