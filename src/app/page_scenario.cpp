@@ -1,8 +1,12 @@
 #include "app/page_scenario.h"
 
 #include "collection/page_construct_hero.h"
+#include "online/network_magnager.h"
+#include "online/race_lobby.h"
 #include "platform/adverts/adverts.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_input_field.h"
 #include "state/modules.h"
 #include "store/page_shop_items.h"
 #include "store/store_pages.h"
@@ -13,6 +17,28 @@ namespace {
 
 constexpr std::string_view kPrefix = "page:";
 bool registryMade_ = false;
+
+// page:lobby opens the race lobby on a connection to the race server;
+// page:room then makes a room from it (named by the lobby's saved room name,
+// "Room1" by default) and shows the room dialog.
+bool OpenRaceDialog(bool room) {
+  NetworkMagnager* manager = FindNetworkManager();
+  RoomsClient* client = manager ? manager->Client() : nullptr;
+  GameObject* box = manager ? manager->messageNetworkBox.Get() : nullptr;
+  auto* lobby = box ? box->GetComponent<MessageNetwork>() : nullptr;
+  if (!client || !lobby) return true;  // nothing to show: the run goes on
+  client->Connect(NetworkMagnager::kGameVersion);
+  if (!box->ActiveSelf()) {
+    OpenDialog(box);
+    lobby->CallStart();
+  }
+  if (!room) return true;
+  if (!client->InLobby()) return false;
+  if (UiInputField* field = lobby->inputNameRoom.Get(); field && field->text.empty()) field->text = "Room1";
+  if (UiInputField* field = lobby->inputNamePlay.Get(); field && field->text.empty()) field->text = "Ann";
+  lobby->ButtonCreateRoom();
+  return true;
+}
 
 }  // namespace
 
@@ -50,6 +76,7 @@ bool OpenPageScenario(Engine& engine, std::string_view scenario) {
     }
     return true;
   }
+  if (page == "lobby" || page == "room") return OpenRaceDialog(page == "room");
   if (page == "getKeys") return StorePages::OpenFreeReward(FreeReward::kKey);
   if (page == "getSkis") return StorePages::OpenFreeReward(FreeReward::kSkis);
   if (page == "advert") {

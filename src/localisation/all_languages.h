@@ -109,6 +109,8 @@ struct AllLanguages {
       shopDetailHeadstart, shopDetailScoreBooster;
   static inline LangList otherNewHighScore, otherTapContinue, otherTapOpen;
   static inline LangList notifiTitle, notifiContent;
+  static inline LangList raceTitleRooms, raceTabRooms, raceTabRanking, raceYourName, raceRoomName,
+      raceTypeName, raceCreate, raceQuickJoin, raceKick, raceStart, raceLeave;
 
   static inline LangNestedList heroInfoHero;        // 7 characters
   static inline LangNestedList heroInfoHoverboard;  // 10 hoverboards
