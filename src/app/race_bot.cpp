@@ -22,6 +22,7 @@ namespace {
 constexpr double kPauseSeconds = 2;
 // A room asked for and not reached by then was refused: ask again.
 constexpr double kAskAgainSeconds = 3;
+constexpr double kListLookSeconds = 1;
 
 // A player asks for a race from the menu or while running; not in the moment
 // between a crash and the next run.
@@ -108,7 +109,14 @@ void RaceBot::Room(NetworkMagnager& manager, double now) {
     // make it: the second is refused the name, and asks again once its list
     // shows the first one's room.
     if (asked_ && now - askedAt_ > kAskAgainSeconds) asked_ = false;
-    if (!client.InLobby() || asked_) return;
+    if (!client.InLobby()) {
+      lobbySince_ = -1;
+      return;
+    }
+    // The list comes a round trip after the lobby is entered: the bot looks
+    // at it before choosing, as a player would, so the second bot joins.
+    if (lobbySince_ < 0) lobbySince_ = now;
+    if (asked_ || now - lobbySince_ < kListLookSeconds) return;
     askedAt_ = now;
     const auto& rooms = client.RoomList();
     const bool listed = std::any_of(rooms.begin(), rooms.end(),

@@ -50,6 +50,7 @@ class RaceBot {
   double waitUntil_ = 0;
   bool asked_ = false;  // the room was made or joined
   double askedAt_ = 0;
+  double lobbySince_ = -1;  // when the lobby was entered; -1 outside it
   double rttSum_ = 0;
   int64_t rttSamples_ = 0;
 };
