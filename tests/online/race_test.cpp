@@ -21,13 +21,16 @@ namespace {
 // ---- Quick match ------------------------------------------------------------------
 
 // The main page as the race meets it: its reset is the run rules' reset,
-// which starts every run without a live view.
+// which starts every run without a live view. It notes whether the tutorial
+// was on at each reset, which is when the road is laid.
 class ResettingPage : public Component, public MainPageControl {
   MD_COMPONENT(ResettingPage)
  public:
   int resets = 0;
+  std::vector<std::string> guides;
   void ResetGame() override {
     ++resets;
+    guides.push_back(Modules::gameGuide);
     Modules::ResetGame();
   }
   void CheckTapNow() override {}
@@ -68,21 +71,9 @@ TEST_F(RaceFixture, QuickMatchAsGuestCountsDownThenTheHostStarts) {
 // without barriers: a race never runs in them. The road is laid by the
 // page's reset, so the lessons are off before it; they are back for the next
 // run alone once OKAY leaves the result.
-class GuideAtReset : public Component, public MainPageControl {
-  MD_COMPONENT(GuideAtReset)
- public:
-  std::vector<std::string> guides;
-  void ResetGame() override {
-    guides.push_back(Modules::gameGuide);
-    Modules::ResetGame();
-  }
-  void CheckTapNow() override {}
-  static void Describe(TypeBuilder<GuideAtReset>&) {}
-};
-
 TEST_F(RaceFixture, ARaceRunSkipsAnUnfinishedTutorialAndOkayGivesItBack) {
   GameObject* pageObject = engine.CreateObject("ContainMainGame");
-  auto* page = pageObject->AddComponent<GuideAtReset>();
+  auto* page = pageObject->AddComponent<ResettingPage>();
   Modules::containMainGame = pageObject;
   Modules::gameGuide = "YES";
   Racing();
