@@ -1,12 +1,12 @@
 #include "app/page_scenario.h"
 
 #include "collection/page_construct_hero.h"
+#include "online/message_find_opponent.h"
 #include "online/network_magnager.h"
 #include "online/race_lobby.h"
 #include "platform/adverts/adverts.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_dialog.h"
-#include "platform/ui/ui_input_field.h"
 #include "state/modules.h"
 #include "store/page_shop_items.h"
 #include "store/store_pages.h"
@@ -18,9 +18,19 @@ namespace {
 constexpr std::string_view kPrefix = "page:";
 bool registryMade_ = false;
 
+// page:online opens the quick match as the menu's ONLINE button does;
 // page:lobby opens the race lobby on a connection to the race server;
-// page:room then makes a room from it (named by the lobby's saved room name,
-// "Room1" by default) and shows the room dialog.
+// page:room then makes a room from it (named by the lobby's saved room name)
+// and shows the room dialog.
+bool OpenQuickMatch() {
+  NetworkMagnager* manager = FindNetworkManager();
+  if (MessageFindOpponent* dialog = manager ? manager->FindOpponentDialog() : nullptr) {
+    OpenDialog(&dialog->Object());
+    dialog->CallStart();
+  }
+  return true;
+}
+
 bool OpenRaceDialog(bool room) {
   NetworkMagnager* manager = FindNetworkManager();
   RoomsClient* client = manager ? manager->Client() : nullptr;
@@ -34,8 +44,6 @@ bool OpenRaceDialog(bool room) {
   }
   if (!room) return true;
   if (!client->InLobby()) return false;
-  if (UiInputField* field = lobby->inputNameRoom.Get(); field && field->text.empty()) field->text = "Room1";
-  if (UiInputField* field = lobby->inputNamePlay.Get(); field && field->text.empty()) field->text = "Ann";
   lobby->ButtonCreateRoom();
   return true;
 }
@@ -76,6 +84,7 @@ bool OpenPageScenario(Engine& engine, std::string_view scenario) {
     }
     return true;
   }
+  if (page == "online") return OpenQuickMatch();
   if (page == "lobby" || page == "room") return OpenRaceDialog(page == "room");
   if (page == "getKeys") return StorePages::OpenFreeReward(FreeReward::kKey);
   if (page == "getSkis") return StorePages::OpenFreeReward(FreeReward::kSkis);

@@ -9,7 +9,8 @@ std::span<const std::string_view> ScenarioNames() {
       "track:N",        "chaser:near",   "page:shop",      "page:upgrades", "page:characters",
       "page:hoverboards", "page:getKeys", "page:getSkis",   "page:advert",   "powerup:Skis",
       "powerup:Power",  "powerup:Magnet", "powerup:Rocket", "powerup:Cable", "powerup:Jumper",
-      "powerup:XPoint", "page:lobby",    "page:room"};
+      "powerup:XPoint", "page:online",  "page:lobby",
+      "page:room"};
   return names;
 }
 
