@@ -12,7 +12,10 @@
 // It runs on loopback only, with at most 1,000 rooms for at most 60 s: it is
 // a load on the machine it runs on and must not become one on anyone else's.
 #include <enet/enet.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include "platform/engine/cli_parse.h"
@@ -353,7 +356,13 @@ int main(int argc, char** argv) {
   phase = 1;
   const auto wallStart = Clock::now();
   for (Slice& s : slices)
-    workers.emplace_back([&s, sendUntil, pollUntil] { RunSlice(s, sendUntil, pollUntil); });
+    workers.emplace_back([&s, sendUntil, pollUntil] {
+      // The clients poll without rest and outnumber the server's one thread:
+      // they yield to it, so that what is measured is the server's work and
+      // not its wait for a core taken by its own load.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+      RunSlice(s, sendUntil, pollUntil);
+    });
   for (std::thread& t : workers) t.join();
   phase = 2;
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
