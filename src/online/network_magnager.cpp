@@ -220,6 +220,8 @@ void NetworkMagnager::OnOtherPlayerLeft() {
 }
 
 void NetworkMagnager::OnConnectionLost() {
+  // No answer is coming to a request the lobby made.
+  lobbyCreate_ = lobbyJoin_ = false;
   // Counted as failed only when the lost connection is what decided the race.
   if (racing_ && result_ == 0) {
     ++Modules::failNow;

@@ -177,9 +177,11 @@ void MessageNetwork::ButtonCreateRoom() {
   Modules::SaveNetworkNameRoom();
   RoomsClient* client = Client();
   if (!client) return;
-  if (NetworkMagnager* manager = FindNetworkManager()) manager->NoteLobbyCreate();
   // The room is named as typed; only the saved name is trimmed.
-  if (!client->CreateRoom(inputNameRoom.Get()->text)) CreateRefused();
+  if (!client->CreateRoom(inputNameRoom.Get()->text))
+    CreateRefused();
+  else if (NetworkMagnager* manager = FindNetworkManager())
+    manager->NoteLobbyCreate();
 }
 
 void MessageNetwork::CreateRefused() {
@@ -200,8 +202,10 @@ void MessageNetwork::ButtonJoinRandom() {
   Modules::SaveNetworkNamePlay();
   RoomsClient* client = Client();
   if (!client) return;
-  if (NetworkMagnager* manager = FindNetworkManager()) manager->NoteLobbyJoin();
-  if (!client->JoinRandomRoom()) JoinRefused(true);
+  if (!client->JoinRandomRoom())
+    JoinRefused(true);
+  else if (NetworkMagnager* manager = FindNetworkManager())
+    manager->NoteLobbyJoin();
 }
 
 void MessageNetwork::ButtonJoinSelect(std::string_view name) {
@@ -211,8 +215,10 @@ void MessageNetwork::ButtonJoinSelect(std::string_view name) {
   Modules::SaveNetworkNamePlay();
   RoomsClient* client = Client();
   if (!client) return;
-  if (NetworkMagnager* manager = FindNetworkManager()) manager->NoteLobbyJoin();
-  if (!client->JoinRoom(name)) JoinRefused(false);
+  if (!client->JoinRoom(name))
+    JoinRefused(false);
+  else if (NetworkMagnager* manager = FindNetworkManager())
+    manager->NoteLobbyJoin();
 }
 
 void MessageNetwork::ShowQuickMessage(std::string_view text) {
