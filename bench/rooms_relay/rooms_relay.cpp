@@ -12,7 +12,10 @@
 // It runs on loopback only, with at most 1,000 rooms for at most 60 s: it is
 // a load on the machine it runs on and must not become one on anyone else's.
 #include <enet/enet.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include "platform/engine/cli_parse.h"
@@ -153,15 +156,20 @@ void RunSlice(Slice& slice, Clock::time_point sendUntil, Clock::time_point pollU
         idle = false;
       }
     }
+    // A direct pair takes in what came before it sends: a loopback datagram
+    // is in the other socket at once, and reading it in the same round would
+    // leave the round of polls out of the baseline while every relayed
+    // picture waits for its receiver's next poll. So both wait for a round,
+    // and a thread that loses its core delays both alike.
     for (DirectPair* d : slice.pairs) {
+      ServiceDirect(d->a, *d, slice, true);
+      ServiceDirect(d->b, *d, slice, true);
       if (sending && now >= d->nextSend) {
         SendDirect(d->aToB, picture);
         SendDirect(d->bToA, picture);
         d->sent += 2;
         d->nextSend += kPictureEvery;
       }
-      ServiceDirect(d->a, *d, slice, true);
-      ServiceDirect(d->b, *d, slice, true);
       enet_host_flush(d->a);
       enet_host_flush(d->b);
     }
@@ -188,7 +196,11 @@ int main(int argc, char** argv) {
   CLI::App app("The room server under a race load (loopback only).", "rooms_relay");
   int rooms = kMaxRooms;
   int seconds = 30;
-  int threads = 4;
+  // Each client thread polls its players in turn, so a picture waits up to
+  // one round of polls; enough threads keep that round short (the server
+  // keeps a core of its own).
+  int threads = static_cast<int>(
+      std::clamp(std::thread::hardware_concurrency(), 3u, 10u) - 2);
   int directPairs = 50;
   std::string address = "127.0.0.1";
   app.add_option("--rooms", rooms, "rooms of two streaming players")
@@ -344,7 +356,13 @@ int main(int argc, char** argv) {
   phase = 1;
   const auto wallStart = Clock::now();
   for (Slice& s : slices)
-    workers.emplace_back([&s, sendUntil, pollUntil] { RunSlice(s, sendUntil, pollUntil); });
+    workers.emplace_back([&s, sendUntil, pollUntil] {
+      // The clients poll without rest and outnumber the server's one thread:
+      // they yield to it, so that what is measured is the server's work and
+      // not its wait for a core taken by its own load.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+      RunSlice(s, sendUntil, pollUntil);
+    });
   for (std::thread& t : workers) t.join();
   phase = 2;
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();

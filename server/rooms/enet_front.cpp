@@ -14,8 +14,10 @@ constexpr size_t kMaxWaitingBytes = 1024 * 1024;
 // Events handled per pass before the answers are flushed.
 constexpr int kEventsPerPass = 4096;
 // One socket carries every peer's traffic; a burst must not overflow it
-// while a pass is busy (the system caps what it grants).
-constexpr int kSocketBufferBytes = 1024 * 1024;
+// while a pass is busy or the thread waits for a core: 1,000 races stream
+// about 30 MB/s each way, so 4 MiB rides out some 130 ms (the system caps
+// what it grants, to net.core.rmem_max and wmem_max).
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
 bool EnetReady() {
   static std::once_flag once;

@@ -2,8 +2,12 @@
 
 #include "app/social_scenarios.h"
 #include "collection/page_construct_hero.h"
+#include "online/message_find_opponent.h"
+#include "online/network_magnager.h"
+#include "online/race_lobby.h"
 #include "platform/adverts/adverts.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_dialog.h"
 #include "state/modules.h"
 #include "store/page_shop_items.h"
 #include "store/store_pages.h"
@@ -14,6 +18,36 @@ namespace {
 
 constexpr std::string_view kPrefix = "page:";
 bool registryMade_ = false;
+
+// page:online opens the quick match as the menu's ONLINE button does;
+// page:lobby opens the race lobby on a connection to the race server;
+// page:room then makes a room from it (named by the lobby's saved room name)
+// and shows the room dialog.
+bool OpenQuickMatch() {
+  NetworkMagnager* manager = FindNetworkManager();
+  if (MessageFindOpponent* dialog = manager ? manager->FindOpponentDialog() : nullptr) {
+    OpenDialog(&dialog->Object());
+    dialog->CallStart();
+  }
+  return true;
+}
+
+bool OpenRaceDialog(bool room) {
+  NetworkMagnager* manager = FindNetworkManager();
+  RoomsClient* client = manager ? manager->Client() : nullptr;
+  GameObject* box = manager ? manager->messageNetworkBox.Get() : nullptr;
+  auto* lobby = box ? box->GetComponent<MessageNetwork>() : nullptr;
+  if (!client || !lobby) return true;  // nothing to show: the run goes on
+  client->Connect(NetworkMagnager::kGameVersion);
+  if (!box->ActiveSelf()) {
+    OpenDialog(box);
+    lobby->CallStart();
+  }
+  if (!room) return true;
+  if (!client->InLobby()) return false;
+  lobby->ButtonCreateRoom();
+  return true;
+}
 
 }  // namespace
 
@@ -51,6 +85,8 @@ bool OpenPageScenario(Engine& engine, std::string_view scenario) {
     }
     return true;
   }
+  if (page == "online") return OpenQuickMatch();
+  if (page == "lobby" || page == "room") return OpenRaceDialog(page == "room");
   if (page == "getKeys") return StorePages::OpenFreeReward(FreeReward::kKey);
   if (page == "getSkis") return StorePages::OpenFreeReward(FreeReward::kSkis);
   if (IsSocialPage(page)) return OpenSocialPage(engine, page);

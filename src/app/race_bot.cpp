@@ -4,10 +4,13 @@
 
 #include "online/message_find_opponent.h"
 #include "online/network_magnager.h"
+#include "online/race_lobby.h"
 #include "online/race_result.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_input_field.h"
 #include "state/modules.h"
 #include "state/status_game.h"
 
@@ -17,6 +20,9 @@ namespace {
 
 // A pause after each result and before asking again, as a player's would be.
 constexpr double kPauseSeconds = 2;
+// A room asked for and not reached by then was refused: ask again.
+constexpr double kAskAgainSeconds = 3;
+constexpr double kListLookSeconds = 1;
 
 // A player asks for a race from the menu or while running; not in the moment
 // between a crash and the next run.
@@ -69,7 +75,7 @@ void RaceBot::BeforeFrame(Engine& engine) {
       step_ = Step::kMatching;
       return;
     case Step::kMatching:
-      if (!quick_) Room(*manager);
+      if (!quick_) Room(*manager, now);
       if (manager->Racing()) step_ = Step::kRacing;
       return;
     case Step::kRacing:
@@ -96,14 +102,39 @@ void RaceBot::BeforeFrame(Engine& engine) {
   }
 }
 
-void RaceBot::Room(NetworkMagnager& manager) {
+void RaceBot::Room(NetworkMagnager& manager, double now) {
   RoomsClient& client = *manager.Client();
   if (!client.InRoom()) {
-    if (!client.InLobby() || asked_) return;
+    // Two bots that start together may both find the room unlisted and both
+    // make it: the second is refused the name, and asks again once its list
+    // shows the first one's room.
+    if (asked_ && now - askedAt_ > kAskAgainSeconds) asked_ = false;
+    if (!client.InLobby()) {
+      lobbySince_ = -1;
+      return;
+    }
+    // The list comes a round trip after the lobby is entered: the bot looks
+    // at it before choosing, as a player would, so the second bot joins.
+    if (lobbySince_ < 0) lobbySince_ = now;
+    if (asked_ || now - lobbySince_ < kListLookSeconds) return;
+    askedAt_ = now;
     const auto& rooms = client.RoomList();
     const bool listed = std::any_of(rooms.begin(), rooms.end(),
                                     [&](const net::RoomInfo& r) { return r.name == room_; });
-    if (listed) {
+    // Through the lobby where the scene has one, as a player's taps go.
+    GameObject* box = manager.messageNetworkBox.Get();
+    if (auto* lobby = box ? box->GetComponent<MessageNetwork>() : nullptr) {
+      if (!box->ActiveSelf()) {
+        OpenDialog(box);
+        lobby->CallStart();
+      }
+      if (UiInputField* field = lobby->inputNameRoom.Get()) field->text = room_;
+      if (listed)
+        lobby->ButtonJoinSelect(room_);
+      else
+        lobby->ButtonCreateRoom();
+      asked_ = true;
+    } else if (listed) {
       asked_ = client.JoinRoom(room_);
     } else {
       manager.NoteLobbyCreate();
@@ -113,8 +144,11 @@ void RaceBot::Room(NetworkMagnager& manager) {
   }
   // The host starts once both names are in, as the room dialog's start would.
   if (client.IsMasterClient() && client.PlayerCount() == 2 && Modules::listNamePlayer.size() == 2 &&
-      !manager.syncWrite.Get())
-    manager.StartGame();
+      !manager.syncWrite.Get()) {
+    GameObject* box = manager.messageRoomBox.Get();
+    auto* room = box && box->ActiveInHierarchy() ? box->GetComponent<MessageRoom>() : nullptr;
+    room ? room->ButtonStart() : manager.StartGame();
+  }
 }
 
 void RaceBot::PressOkay(NetworkMagnager& manager) {
@@ -123,8 +157,8 @@ void RaceBot::PressOkay(NetworkMagnager& manager) {
     result->ButtonOkayClick();
     return;
   }
-  (void)manager;
   // No result dialog in this scene: its steps, without the dialog.
+  manager.GiveBackTutorial();
   Modules::CheckShowAds();
   Modules::UpdateIndexRunTerrain();
   Modules::autoTapPlay = false;

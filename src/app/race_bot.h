@@ -38,7 +38,7 @@ class RaceBot {
   enum class Step { kWaitRun, kMatching, kRacing, kResult, kPause };
   NetworkMagnager* Manager(Engine& engine);
   void Quick(Engine& engine, NetworkMagnager& manager);
-  void Room(NetworkMagnager& manager);
+  void Room(NetworkMagnager& manager, double now);
   void PressOkay(NetworkMagnager& manager);
 
   bool quick_ = true;
@@ -49,6 +49,8 @@ class RaceBot {
   Step step_ = Step::kWaitRun;
   double waitUntil_ = 0;
   bool asked_ = false;  // the room was made or joined
+  double askedAt_ = 0;
+  double lobbySince_ = -1;  // when the lobby was entered; -1 outside it
   double rttSum_ = 0;
   int64_t rttSamples_ = 0;
 };

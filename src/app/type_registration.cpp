@@ -67,6 +67,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<MessageNetwork>();
   types.Register<ButtonRoom>();
   types.Register<MessageRoom>();
+  types.Register<RaceCaption>();
   types.Register<SendViewEnemyNew>();
   types.Register<RunEffectViewEnemy>();
   types.Register<MessageResultOnline>();

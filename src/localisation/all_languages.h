@@ -113,6 +113,8 @@ struct AllLanguages {
   static inline LangList socialAccountTitle, socialFirstName, socialPortrait, socialSharesProfile,
       socialSharesFriends, socialSharesPublish, socialAccept, socialSavePicture, socialCopyLink,
       socialSaved, socialCopied, socialSend, socialNoAccounts;
+  static inline LangList raceTitleRooms, raceTabRooms, raceTabRanking, raceYourName, raceRoomName,
+      raceTypeName, raceCreate, raceQuickJoin, raceKick, raceStart, raceLeave;
 
   static inline LangNestedList heroInfoHero;        // 7 characters
   static inline LangNestedList heroInfoHoverboard;  // 10 hoverboards

@@ -4,8 +4,9 @@
 
 #include "localisation/message_setting.h"
 #include "online/network_magnager.h"
-#include "platform/animation/animator.h"
+#include "online/race_lobby.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_picture.h"
 #include "platform/ui/ui_text.h"
 #include "state/modules.h"
@@ -20,7 +21,8 @@ void MessageFindOpponent::Describe(TypeBuilder<MessageFindOpponent>& t) {
       .Operation("CallStart", &MessageFindOpponent::CallStart)
       .Operation("CheckRoom", &MessageFindOpponent::CheckRoom)
       .Operation("CountDown", &MessageFindOpponent::CountDown)
-      .Operation("ButtonCloseBox", &MessageFindOpponent::ButtonCloseBox);
+      .Operation("ButtonCloseBox", &MessageFindOpponent::ButtonCloseBox)
+      .Operation("ButtonOpenLobby", &MessageFindOpponent::ButtonOpenLobby);
 }
 
 void MessageFindOpponent::CallStart() {
@@ -84,12 +86,22 @@ void MessageFindOpponent::CountDown() {
 
 void MessageFindOpponent::ButtonCloseBox() {
   CancelAllCalls();
-  if (auto* animator = Object().GetComponent<Animator>()) animator->SetTrigger("TriClose");
+  CloseDialog(&Object());
   NetworkMagnager* manager = FindNetworkManager();
   if (RoomsClient* client = manager ? manager->Client() : nullptr; client && client->InRoom())
     client->LeaveRoom();
   PlayButtonSound();
   isClose = true;
+}
+
+void MessageFindOpponent::ButtonOpenLobby() {
+  ButtonCloseBox();
+  NetworkMagnager* manager = FindNetworkManager();
+  GameObject* box = manager ? manager->messageNetworkBox.Get() : nullptr;
+  auto* lobby = box ? box->GetComponent<MessageNetwork>() : nullptr;
+  if (!lobby) return;
+  OpenDialog(box);
+  lobby->CallStart();
 }
 
 void MessageFindOpponent::RefreshEnemyAvatar() {

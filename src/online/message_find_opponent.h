@@ -33,6 +33,9 @@ class MessageFindOpponent : public Component {
   void CheckRoom();
   void CountDown();
   void ButtonCloseBox();
+  // Rooms by name instead: this dialog closes (leaving any room it made) and
+  // the lobby opens on the same connection.
+  void ButtonOpenLobby();
   // The service found no open room: make one and wait in it as the host.
   void RandomJoinFailed();
   void RefreshEnemyAvatar();

@@ -13,6 +13,7 @@
 #include "platform/net/race_names.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_picture.h"
 #include "state/main_page_control.h"
 #include "state/modules.h"
@@ -136,12 +137,22 @@ void NetworkMagnager::Handle(const RoomsEvent& e) {
       OnConnectionLost();
       break;
     case RoomsEventKind::kRandomJoinFailed:
-      if (auto* find = FindOpponentDialog()) find->RandomJoinFailed();
+      if (lobbyJoin_) {
+        lobbyJoin_ = false;
+        if (auto* lobby = ComponentOn<MessageNetwork>(messageNetworkBox)) lobby->JoinRefused(true);
+      } else if (auto* find = FindOpponentDialog()) {
+        find->RandomJoinFailed();
+      }
       break;
     case RoomsEventKind::kCreateRefused:
+      lobbyCreate_ = false;
       if (auto* lobby = ComponentOn<MessageNetwork>(messageNetworkBox)) lobby->CreateRefused();
       break;
     case RoomsEventKind::kJoinFailed:
+      if (lobbyJoin_) {
+        lobbyJoin_ = false;
+        if (auto* lobby = ComponentOn<MessageNetwork>(messageNetworkBox)) lobby->JoinRefused(false);
+      }
       break;
     case RoomsEventKind::kCall:
       for (const NamedCall& call : kCalls)
@@ -182,12 +193,18 @@ void NetworkMagnager::OnCreatedRoom() {
     client_->LeaveRoom();
     return;
   }
+  const bool fromLobby = lobbyCreate_;
   lobbyCreate_ = false;
   Modules::listNamePlayer = {Modules::namePlayOnline};
+  if (fromLobby) OpenRoomDialog();
   RefreshDialogs();
 }
 
 void NetworkMagnager::OnJoinedRoom() {
+  if (lobbyJoin_) {
+    lobbyJoin_ = false;
+    OpenRoomDialog();
+  }
   if (client_->IsMasterClient()) return;
   client_->Call(net::kRaceManagerView, "AskJoinRoom", net::CallTarget::kMaster,
                 Bytes(Modules::namePlayOnline));
@@ -203,6 +220,8 @@ void NetworkMagnager::OnOtherPlayerLeft() {
 }
 
 void NetworkMagnager::OnConnectionLost() {
+  // No answer is coming to a request the lobby made.
+  lobbyCreate_ = lobbyJoin_ = false;
   // Counted as failed only when the lost connection is what decided the race.
   if (racing_ && result_ == 0) {
     ++Modules::failNow;
@@ -219,6 +238,8 @@ void NetworkMagnager::ResetRoom() {
   racing_ = false;
   runSeen_ = false;
   if (auto* find = ComponentOn<MessageFindOpponent>(messageFindBox)) find->CancelSteps();
+  // Out of the room the lobby shows again, its list refreshing.
+  CloseDialog(messageRoomBox.Get());
   RefreshDialogs();
 }
 
@@ -264,6 +285,12 @@ void NetworkMagnager::StartGame() {
   SendViewEnemyNew* writer = MakeStreamer(tranSyncServer, net::kHostStreamerTemplate, true, view);
   syncWrite = ObjectRef(&writer->Object());
   client_->Call(net::kRaceManagerView, "SendSyncServer", net::CallTarget::kOthers);
+}
+
+void NetworkMagnager::GiveBackTutorial() {
+  if (!tutorialHeld_) return;
+  tutorialHeld_ = false;
+  Modules::gameGuide = "YES";
 }
 
 void NetworkMagnager::CancelRoom() {
@@ -370,9 +397,19 @@ void NetworkMagnager::SendStartGame(const RoomsEvent&) {
   result_ = 0;
   ++stats_.rooms;
   if (auto* find = ComponentOn<MessageFindOpponent>(messageFindBox)) find->CancelSteps();
+  if (auto* lobby = ComponentOn<MessageNetwork>(messageNetworkBox)) lobby->CloseQuietly();
+  if (GameObject* room = messageRoomBox.Get()) room->SetActive(false);
   // The panel shows from the first frame of the race, so any end of it —
   // however early — has a result to show.
   RaceRunStarted();
+  // A race is never run in the tutorial: its lessons hold the runner to one
+  // move at a time and lay a road without barriers, while the other device
+  // runs free. The held-back tutorial is not saved as done; it comes back
+  // for the next run alone. It goes before the reset, which lays the road.
+  if (Modules::gameGuide == "YES") {
+    Modules::gameGuide = "NO";
+    tutorialHeld_ = true;
+  }
   if (MainPageControl* page = FindMainPage()) {
     Modules::autoTapPlay = true;
     page->ResetGame();
@@ -425,6 +462,14 @@ void NetworkMagnager::DestroyStreamers() {
     if (GameObject* object = ref->Get()) GetEngine().Destroy(object);
     *ref = nullptr;
   }
+}
+
+void NetworkMagnager::OpenRoomDialog() {
+  GameObject* box = messageRoomBox.Get();
+  auto* room = box ? box->GetComponent<MessageRoom>() : nullptr;
+  if (!room) return;
+  OpenDialog(box);
+  room->CallStart();
 }
 
 void NetworkMagnager::RefreshDialogs() {

@@ -101,9 +101,15 @@ class NetworkMagnager : public Component, public RaceSession {
   RunEffectViewEnemy* ResultPanel();
   // The lobby's own create: the quick match's close does not apply to it.
   void NoteLobbyCreate() { lobbyCreate_ = true; }
+  // A join asked from the lobby: its refusal is the lobby's to show, and the
+  // room it reaches opens the room dialog.
+  void NoteLobbyJoin() { lobbyJoin_ = true; }
   const RaceStats& Stats() const { return stats_; }
   // True from the start call until the room is left.
   bool Racing() const { return racing_; }
+  // The race's run is over and the menu comes back (OKAY): a tutorial held
+  // back for the race is the player's again, for the next run alone.
+  void GiveBackTutorial();
 
   // The remote calls, run by name when they arrive.
   void AskJoinRoom(const RoomsEvent& e);
@@ -129,6 +135,8 @@ class NetworkMagnager : public Component, public RaceSession {
   SendViewEnemyNew* FindStreamer(std::string_view name);
   void ShowResult(bool gameWin);
   void RefreshDialogs();
+  // The room dialog over the lobby, for a room the lobby asked for.
+  void OpenRoomDialog();
   void DestroyStreamers();
 
   RoomsClient* client_ = nullptr;
@@ -137,6 +145,8 @@ class NetworkMagnager : public Component, public RaceSession {
   bool racing_ = false;
   bool runSeen_ = false;  // the race's run has been under way
   bool lobbyCreate_ = false;
+  bool lobbyJoin_ = false;
+  bool tutorialHeld_ = false;  // the race's run skipped an unfinished tutorial
   int result_ = 0;
   ObjectRef fallbackPanel_;
   JpegCodec codec_;

@@ -1,14 +1,17 @@
 #include "online/race_lobby.h"
 
+#include <map>
 #include <vector>
 
+#include "localisation/lang_text.h"
 #include "localisation/message_setting.h"
+#include "online/board_loader.h"
 #include "online/network_magnager.h"
-#include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/net/race_names.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
 #include "state/modules.h"
@@ -44,7 +47,29 @@ void SetButton(const ObjectRef& ref, bool enabled) {
   if (auto* b = button->GetComponent<UiButton>()) b->interactable = enabled;
 }
 
+const LangList* ListNamed(std::string_view name) {
+  static const std::map<std::string, const LangList*, std::less<>> lists = [] {
+    std::map<std::string, const LangList*, std::less<>> out;
+    AllLanguages::ForEachList([&](std::string_view n, const LangList& l) { out.emplace(n, &l); });
+    return out;
+  }();
+  auto it = lists.find(name);
+  return it == lists.end() ? nullptr : it->second;
+}
+
 }  // namespace
+
+// ---- RaceCaption -------------------------------------------------------------------
+
+void RaceCaption::Describe(TypeBuilder<RaceCaption>& t) {
+  t.Field("list", &RaceCaption::list).Field("bodyFont", &RaceCaption::bodyFont);
+}
+
+void RaceCaption::ChangeAllLanguage() {
+  // An unknown name keeps the authored text: the asset check names it.
+  if (const LangList* texts = ListNamed(list))
+    SetLangText(&Object(), *texts, bodyFont ? LangFont::kB : LangFont::kA);
+}
 
 // ---- MessageNetwork --------------------------------------------------------------
 
@@ -152,14 +177,22 @@ void MessageNetwork::ButtonCreateRoom() {
   Modules::SaveNetworkNameRoom();
   RoomsClient* client = Client();
   if (!client) return;
-  if (NetworkMagnager* manager = FindNetworkManager()) manager->NoteLobbyCreate();
   // The room is named as typed; only the saved name is trimmed.
   if (!client->CreateRoom(inputNameRoom.Get()->text))
-    ShowQuickMessage("Room name already exists, please enter another name!");
+    CreateRefused();
+  else if (NetworkMagnager* manager = FindNetworkManager())
+    manager->NoteLobbyCreate();
 }
 
 void MessageNetwork::CreateRefused() {
   ShowQuickMessage("Room name already exists, please enter another name!");
+}
+
+// The messages come when the service has answered, not when the request goes
+// out: a join that succeeds opens the room dialog over the lobby instead.
+void MessageNetwork::JoinRefused(bool random) {
+  ShowQuickMessage(random ? "No room is found at this time, please create a new room!"
+                          : "The race was started in this room, please choose another room!");
 }
 
 void MessageNetwork::ButtonJoinRandom() {
@@ -167,8 +200,12 @@ void MessageNetwork::ButtonJoinRandom() {
   if (player.empty()) return;
   Modules::namePlayOnline = player;
   Modules::SaveNetworkNamePlay();
-  if (RoomsClient* client = Client(); client && client->JoinRandomRoom())
-    ShowQuickMessage("No room is found at this time, please create a new room!");
+  RoomsClient* client = Client();
+  if (!client) return;
+  if (!client->JoinRandomRoom())
+    JoinRefused(true);
+  else if (NetworkMagnager* manager = FindNetworkManager())
+    manager->NoteLobbyJoin();
 }
 
 void MessageNetwork::ButtonJoinSelect(std::string_view name) {
@@ -176,8 +213,12 @@ void MessageNetwork::ButtonJoinSelect(std::string_view name) {
   if (player.empty()) return;
   Modules::namePlayOnline = player;
   Modules::SaveNetworkNamePlay();
-  if (RoomsClient* client = Client(); client && client->JoinRoom(name))
-    ShowQuickMessage("The race was started in this room, please choose another room!");
+  RoomsClient* client = Client();
+  if (!client) return;
+  if (!client->JoinRoom(name))
+    JoinRefused(false);
+  else if (NetworkMagnager* manager = FindNetworkManager())
+    manager->NoteLobbyJoin();
 }
 
 void MessageNetwork::ShowQuickMessage(std::string_view text) {
@@ -208,16 +249,27 @@ void MessageNetwork::ButtonNetwork() {
 void MessageNetwork::ButtonRanking() {
   if (GameObject* p = panelRanking.Get()) p->SetActive(true);
   if (GameObject* p = panelNetwork.Get()) p->SetActive(false);
-  if (GameObject* board = contentFullB.Get()) board->SetActive(false);
-  if (GameObject* loading = loadingTextB.Get()) loading->SetActive(true);
+  // The race board brings its own waiting text and fetch; without one the
+  // tab keeps its loading text.
+  GameObject* board = contentFullB.Get();
+  auto* rows = board ? board->GetComponentInChildren<LoadImageBoard>() : nullptr;
+  if (board) board->SetActive(rows != nullptr);
+  if (GameObject* loading = loadingTextB.Get()) loading->SetActive(rows == nullptr);
+  if (rows) rows->Fetch();
   PlayButtonSound();
 }
 
 void MessageNetwork::ButtonCloseBox() {
   CancelAllCalls();
   HideQuickMessage();
-  if (auto* animator = Object().GetComponent<Animator>()) animator->SetTrigger("TriClose");
+  CloseDialog(&Object());
   PlayButtonSound();
+}
+
+void MessageNetwork::CloseQuietly() {
+  CancelAllCalls();
+  HideQuickMessage();
+  Object().SetActive(false);
 }
 
 // ---- ButtonRoom --------------------------------------------------------------------
@@ -239,6 +291,7 @@ void ButtonRoom::ClickButton() {
 void MessageRoom::Describe(TypeBuilder<MessageRoom>& t) {
   t.Field("textTitleMessage", &MessageRoom::textTitleMessage)
       .Field("nameCompetitor", &MessageRoom::nameCompetitor)
+      .Field("nameSelf", &MessageRoom::nameSelf)
       .Field("butKick", &MessageRoom::butKick)
       .Field("butStart", &MessageRoom::butStart)
       .Operation("CallStart", &MessageRoom::CallStart)
@@ -253,6 +306,7 @@ void MessageRoom::CallStart() {
   const std::string room = client ? client->RoomName() : std::string();
   if (UiText* title = textTitleMessage.Get()) title->SetText(room + " (1/2)");
   if (UiText* competitor = nameCompetitor.Get()) competitor->SetText("COMPETITOR");
+  if (UiText* self = nameSelf.Get()) self->SetText(Modules::namePlayOnline);
   SetButton(butKick, false);
   SetButton(butStart, false);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "localisation/language_listener.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/math.h"
@@ -45,7 +46,12 @@ class MessageNetwork : public Component {
   void ButtonNetwork();
   void ButtonRanking();
   void ButtonCloseBox();
+  // The race starts: the lobby goes without its closing sound.
+  void CloseQuietly();
   void CreateRefused();
+  // A join the service turned down: by name (the room filled or started) or
+  // at random (no open room).
+  void JoinRefused(bool random);
   void ShowQuickMessage(std::string_view text);
   void HideQuickMessage();
   void ResetColorPlay();
@@ -58,6 +64,22 @@ class MessageNetwork : public Component {
   // The field's name, trimmed (and for players cleaned), or "" after the
   // placeholder was turned red.
   std::string CheckName(UiInputField* field, bool player);
+};
+
+// A caption of the race dialogs: the text table's row named `list`, in the
+// current language and its font, put on the label's text whenever the label
+// shows and whenever the language changes. The dialogs' messages to the
+// player are fixed English texts, set by their logic instead.
+class RaceCaption : public Component, public LanguageListener {
+  MD_COMPONENT(RaceCaption)
+
+ public:
+  std::string list;       // a row of the text table, "raceCreate"
+  bool bodyFont = false;  // font B (body texts) instead of A (titles, buttons)
+
+  static void Describe(TypeBuilder<RaceCaption>& t);
+  void OnEnable() override { ChangeAllLanguage(); }
+  void ChangeAllLanguage() override;
 };
 
 class ButtonRoom : public Component {
@@ -76,6 +98,7 @@ class MessageRoom : public Component {
 
  public:
   ComponentRef<UiText> textTitleMessage, nameCompetitor;
+  ComponentRef<UiText> nameSelf;  // this player's race name, over the "VS"
   ObjectRef butKick, butStart;  // each with a ButtonStatus
 
   static void Describe(TypeBuilder<MessageRoom>& t);

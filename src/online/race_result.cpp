@@ -1,6 +1,7 @@
 #include "online/race_result.h"
 
 #include "localisation/all_languages.h"
+#include "online/network_magnager.h"
 #include "online/race_rules.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
@@ -190,6 +191,8 @@ void MessageResultOnline::ButtonOkayClick() {
   // The score and coins were saved when the result showed; OKAY only moves on.
   Object().SetActive(false);
   Modules::autoTapPlay = false;
+  // Before the reset lays the menu's road, which the tutorial lays its own way.
+  if (NetworkMagnager* race = FindNetworkManager()) race->GiveBackTutorial();
   if (MainPageControl* page = FindMainPage()) page->ResetGame();
 }
 

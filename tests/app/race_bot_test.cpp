@@ -20,7 +20,7 @@ struct Bot : RaceFixture {
 
 TEST_F(Bot, MakesTheNamedRoomWhenItIsNotListedAndStartsOnceTheGuestIsIn) {
   RaceBot bot("room:R1");
-  RunBot(bot, 1);
+  RunBot(bot, 2);  // connected, a second's look at the list, then the room
   ASSERT_TRUE(device->InRoom());
   EXPECT_EQ(device->RoomName(), "R1");
   EXPECT_TRUE(device->IsMasterClient());

@@ -21,13 +21,16 @@ namespace {
 // ---- Quick match ------------------------------------------------------------------
 
 // The main page as the race meets it: its reset is the run rules' reset,
-// which starts every run without a live view.
+// which starts every run without a live view. It notes whether the tutorial
+// was on at each reset, which is when the road is laid.
 class ResettingPage : public Component, public MainPageControl {
   MD_COMPONENT(ResettingPage)
  public:
   int resets = 0;
+  std::vector<std::string> guides;
   void ResetGame() override {
     ++resets;
+    guides.push_back(Modules::gameGuide);
     Modules::ResetGame();
   }
   void CheckTapNow() override {}
@@ -62,6 +65,31 @@ TEST_F(RaceFixture, QuickMatchAsGuestCountsDownThenTheHostStarts) {
   EXPECT_TRUE(Modules::startViewOnline) << "and streams its live view after it";
   EXPECT_EQ(manager->Stats().rooms, 1);
   Modules::containMainGame = nullptr;
+}
+
+// The tutorial's lessons hold the runner to one move at a time on a road
+// without barriers: a race never runs in them. The road is laid by the
+// page's reset, so the lessons are off before it; they are back for the next
+// run alone once OKAY leaves the result.
+TEST_F(RaceFixture, ARaceRunSkipsAnUnfinishedTutorialAndOkayGivesItBack) {
+  GameObject* pageObject = engine.CreateObject("ContainMainGame");
+  auto* page = pageObject->AddComponent<ResettingPage>();
+  Modules::containMainGame = pageObject;
+  Modules::gameGuide = "YES";
+  Racing();
+  EXPECT_EQ(page->guides, std::vector<std::string>{"NO"}) << "the race's road is laid out of it";
+  EXPECT_EQ(Modules::gameGuide, "NO");
+  Modules::statusGame = StatusGame::over;
+  Run(2);
+  ASSERT_EQ(Modules::loseNow, 1);
+  EXPECT_EQ(Modules::gameGuide, "NO") << "not while the race's run is still on screen";
+
+  GameObject* box = engine.CreateObject("result");
+  box->AddComponent<MessageResultOnline>()->ButtonOkayClick();
+  EXPECT_EQ(page->guides, (std::vector<std::string>{"NO", "YES"}));
+  EXPECT_EQ(Modules::gameGuide, "YES");
+  Modules::containMainGame = nullptr;
+  Modules::gameGuide = "NO";
 }
 
 TEST_F(RaceFixture, QuickMatchAsHostMakesTheRoomAndRunsTheHandshake) {
@@ -360,6 +388,74 @@ TEST_F(Lobby, BlankAndSeparatorNamesTurnThePlaceholderRedForASecond) {
   lobby->inputNamePlay.Get()->text = "A;nn";
   lobby->ButtonCreateRoom();
   EXPECT_EQ(Modules::namePlayOnline, "Ann");
+}
+
+// The lobby's own room opens the room dialog over it; the room left, the
+// dialog goes and the lobby shows again. The race's start closes both.
+TEST_F(Lobby, ItsRoomShowsTheRoomDialogUntilLeftAndTheRaceClosesBoth) {
+  GameObject* roomBox = engine.CreateObject("roomBox");
+  roomBox->SetActive(false);
+  auto* room = roomBox->AddComponent<MessageRoom>();
+  room->textTitleMessage = engine.CreateObject("title", roomBox)->AddComponent<UiText>();
+  room->nameCompetitor = engine.CreateObject("competitor", roomBox)->AddComponent<UiText>();
+  manager->messageRoomBox = ObjectRef(roomBox);
+  auto title = [&] { return room->textTitleMessage.Get()->GetText(); };
+
+  lobby->inputNamePlay.Get()->text = "Ann";
+  lobby->inputNameRoom.Get()->text = "Fast lane";
+  lobby->ButtonCreateRoom();
+  Run(0.2);
+  ASSERT_TRUE(device->InRoom());
+  EXPECT_TRUE(roomBox->ActiveSelf());
+  EXPECT_EQ(title(), "Fast lane (1/2)");
+  ASSERT_TRUE(peer->JoinRoom("Fast lane"));
+  Run(0.1);
+  ASSERT_TRUE(PeerCall("AskJoinRoom", net::CallTarget::kMaster, "Pat"));
+  Run(0.1);
+  EXPECT_EQ(title(), "Fast lane (2/2)");
+  EXPECT_EQ(room->nameCompetitor.Get()->GetText(), "Pat");
+  room->ButtonClose();
+  Run(0.2);
+  EXPECT_FALSE(device->InRoom());
+  EXPECT_FALSE(roomBox->ActiveSelf());
+  EXPECT_TRUE(lobby->Object().ActiveSelf());
+
+  // A race started from the lobby's room: both dialogs go.
+  lobby->ButtonJoinSelect("Fast lane");
+  Run(0.2);
+  ASSERT_TRUE(device->InRoom());
+  ASSERT_TRUE(roomBox->ActiveSelf());
+  PeerStartsRace();
+  EXPECT_FALSE(roomBox->ActiveSelf());
+  EXPECT_FALSE(lobby->Object().ActiveSelf());
+}
+
+// A refused join says why once the service has answered; the lobby's random
+// join that finds nothing makes no room (the quick match's would).
+TEST_F(Lobby, RefusedJoinsShowTheirMessageAndMakeNoRoom) {
+  GameObject* quick = engine.CreateObject("quick", &lobby->Object());
+  lobby->quickMessageBox = ObjectRef(quick);
+  lobby->textContentMessage = engine.CreateObject("text", quick)->AddComponent<UiText>();
+  ASSERT_TRUE(peer->CreateRoom("Closed"));
+  Run(0.1);
+  peer->SetRoomOpen(false);
+  Run(0.1);
+  struct Row {
+    bool random;
+    const char* message;
+  };
+  for (const Row& r : {Row{false, "The race was started in this room, please choose another room!"},
+                       Row{true, "No room is found at this time, please create a new room!"}}) {
+    quick->SetActive(false);
+    r.random ? lobby->ButtonJoinRandom() : lobby->ButtonJoinSelect("Closed");
+    Run(0.2);
+    EXPECT_FALSE(device->InRoom()) << r.message;
+    EXPECT_TRUE(quick->ActiveSelf()) << r.message;
+    EXPECT_EQ(lobby->textContentMessage.Get()->GetText(), r.message);
+    Run(1);
+    EXPECT_FALSE(quick->ActiveSelf()) << "a quick message stands for a second";
+  }
+  EXPECT_EQ(hub.Server().RoomCount(), 1u);
 }
 
 // ---- Live pictures ---------------------------------------------------------------
