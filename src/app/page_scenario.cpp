@@ -1,8 +1,11 @@
 #include "app/page_scenario.h"
 
 #include "collection/page_construct_hero.h"
+#include "flow/page_main_game.h"
+#include "localisation/message_setting.h"
 #include "platform/adverts/adverts.h"
 #include "platform/engine/engine.h"
+#include "state/main_page_control.h"
 #include "state/modules.h"
 #include "store/page_shop_items.h"
 #include "store/store_pages.h"
@@ -52,6 +55,22 @@ bool OpenPageScenario(Engine& engine, std::string_view scenario) {
   }
   if (page == "getKeys") return StorePages::OpenFreeReward(FreeReward::kKey);
   if (page == "getSkis") return StorePages::OpenFreeReward(FreeReward::kSkis);
+  // The menu's dialogs: the settings (and the language list over them) and
+  // the rate dialog; the clip viewer films its clip first (RecordScenario).
+  if (page == "settings" || page == "languages" || page == "rate") {
+    auto* main = dynamic_cast<PageMainGame*>(FindMainPage());
+    if (!main || Modules::statusGame != StatusGame::menu) return false;
+    if (page == "rate") {
+      main->ButtonRateClick();
+      return true;
+    }
+    main->ButtonSettingClick();
+    if (page == "languages")
+      if (GameObject* box = main->mesSetting.Get())
+        if (auto* settings = box->GetComponent<MessageSetting>()) settings->ButtonLanguageClick();
+    return true;
+  }
+  if (page == "clip") return true;
   if (page == "advert") {
     if (Adverts* ads = engine.GetService<Adverts>()) ads->ShowRewardedVideo("scenario", nullptr);
     return true;

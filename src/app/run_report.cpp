@@ -94,6 +94,7 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.recordingFrames) j["recording"]["frames"] = *r.recordingFrames;
   if (r.recordingBytes) j["recording"]["bytes"] = *r.recordingBytes;
   if (r.reminderDelaySeconds) j["reminder"]["delaySeconds"] = *r.reminderDelaySeconds;
+  j["opened"] = r.opened;
   if (r.spentCoins) j["spent"]["coins"] = *r.spentCoins;
   if (r.spentPurchases) j["spent"]["purchases"] = *r.spentPurchases;
   if (r.trackLoaded)

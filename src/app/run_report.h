@@ -92,6 +92,8 @@ struct RunReport {
   std::optional<int> recordingFrames;
   std::optional<int64_t> recordingBytes;
   std::optional<int64_t> reminderDelaySeconds;
+  // opened: the addresses the game asked the browser to open, in order.
+  std::vector<std::string> opened;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;
   std::optional<std::string> trackCodes;
   std::vector<ReportRun> runs;

@@ -9,7 +9,9 @@ std::span<const std::string_view> ScenarioNames() {
       "track:N",        "chaser:near",   "page:shop",      "page:upgrades", "page:characters",
       "page:hoverboards", "page:getKeys", "page:getSkis",   "page:advert",   "powerup:Skis",
       "powerup:Power",  "powerup:Magnet", "powerup:Rocket", "powerup:Cable", "powerup:Jumper",
-      "powerup:XPoint"};
+      "powerup:XPoint",
+      "record",         "rate",          "page:settings",  "page:languages", "page:rate",
+      "page:clip"};
   return names;
 }
 

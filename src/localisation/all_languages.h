@@ -109,6 +109,9 @@ struct AllLanguages {
       shopDetailHeadstart, shopDetailScoreBooster;
   static inline LangList otherNewHighScore, otherTapContinue, otherTapOpen;
   static inline LangList notifiTitle, notifiContent;
+  // The record bar, the clip viewer and the clip's sharing screen.
+  static inline LangList recordStart, recordPause, recordStop, recordPlayClip, recordTitle,
+      recordReplay, recordClose, recordSavedAt, recordCopyPath, recordCopied;
 
   static inline LangNestedList heroInfoHero;        // 7 characters
   static inline LangNestedList heroInfoHoverboard;  // 10 hoverboards
