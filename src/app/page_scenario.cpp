@@ -1,7 +1,9 @@
 #include "app/page_scenario.h"
 
 #include "collection/page_construct_hero.h"
+#include "flow/list_resources_game.h"
 #include "flow/page_main_game.h"
+#include "localisation/all_languages.h"
 #include "localisation/message_setting.h"
 #include "platform/adverts/adverts.h"
 #include "platform/engine/engine.h"
@@ -60,6 +62,13 @@ bool OpenPageScenario(Engine& engine, std::string_view scenario) {
   if (page == "settings" || page == "languages" || page == "rate") {
     auto* main = dynamic_cast<PageMainGame*>(FindMainPage());
     if (!main || Modules::statusGame != StatusGame::menu) return false;
+    // The flags come with the loading screen's resources, which this
+    // scenario skips: taken from that scene as it is authored.
+    if (AllLanguages::listIconLang.empty())
+      if (const std::vector<GameObject*>* loading = engine.Assets().FindScene("Loading"))
+        for (GameObject* root : *loading)
+          if (auto* resources = root->GetComponent<ListResourcesGame>())
+            AllLanguages::listIconLang = resources->listIconLang;
     if (page == "rate") {
       main->ButtonRateClick();
       return true;

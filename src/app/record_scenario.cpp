@@ -107,7 +107,13 @@ bool RecordScenario::StepClip(Engine&) {
   if (!page || !recorder || !menu) return false;
   switch (step_) {
     case 0:
-      if (!recorder->isEnable || Modules::statusGame != StatusGame::menu) return false;
+      // The menu's own reset (on the page's first frame) stops a clip:
+      // filming starts once the menu has been up a moment.
+      if (!recorder->isEnable || !MenuReady(page)) {
+        frames_ = 0;
+        return false;
+      }
+      if (frames_ < kDialogSettle) return false;
       page->ButtonRecord();
       if (page->statusRecord != 1) return false;
       step_ = 1;

@@ -27,9 +27,10 @@ class RecordScenario {
   // as the bot's do); true once the scenario has nothing left to do.
   bool BeforeFrame(Engine& engine);
 
-  // While true the bot waits: the rate dialog is pressed before the bot
-  // taps play on the same menu (both presses would land otherwise).
-  bool HoldsBot() const { return scenario_ == "rate" && !done_; }
+  // While true the bot waits: the scenario's press on the menu comes before
+  // the bot's tap on play (a run starting hides the menu before the press
+  // is let go of, and a press let go of nowhere clicks nothing).
+  bool HoldsBot() const { return !done_; }
 
   // The finger the scenario taps with: neither the mouse nor the bot's.
   static constexpr int kFinger = 8;

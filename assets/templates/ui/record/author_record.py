@@ -54,18 +54,18 @@ def button(name, op, children, color=BUTTON, target=".", rt=None, active=True):
     return node
 
 
-def bar_button(name, op, label_name, label, i, color=BUTTON, icon=False, right=False):
-    anchor = (1, 1) if right else (0, 1)
-    pos = (-12 if right else 12, BAR_TOP - i * (BAR_H + BAR_GAP))
-    pivot = (1, 1) if right else (0, 1)
+def bar_button(name, op, label_name, label, color=BUTTON, icon=False, right=False):
+    # The left column's buttons are placed by its layout, which closes the
+    # gap a hidden one leaves; RATE stands alone on the right.
+    rt = (rect((1, 1), (1, 1), (-12, BAR_TOP), (BAR_W, BAR_H), (1, 1)) if right
+          else rect(size=(BAR_W, BAR_H)))
     label_pos, label_box = ((10, 0), (BAR_W - 28, BAR_H - 4)) if icon else ((0, 0), (BAR_W - 10, BAR_H - 4))
     kids = [text(label_name, label, 16, label_pos, label_box)]
     if icon:
         kids.insert(0, {"name": "Icon", "components": [
             rect(pos=(-BAR_W / 2 + 16, 0), size=(14, 14)),
             {"type": "UiPicture", "color": "#FFFFFF", "raycastTarget": False}]})
-    return button(name, op, kids, color=color, rt=rect(anchor, anchor, pos, (BAR_W, BAR_H), pivot),
-                  active=False)
+    return button(name, op, kids, color=color, rt=rt, active=False)
 
 
 def close_button(op, card_w, card_h, target):
@@ -157,26 +157,30 @@ def share_box():
 
 
 def record_canvas():
+    column = {"name": "Column", "components": [
+        rect((0, 1), (0, 1), (12, BAR_TOP), (BAR_W, 4 * (BAR_H + BAR_GAP)), (0, 1)),
+        {"type": "UiVerticalLayout", "spacing": BAR_GAP, "childControlWidth": False,
+         "childControlHeight": False, "childAlignment": 0}],
+        "children": [
+            bar_button("ButtonRecord", "ButtonRecordClick", "TextRecord", "REC", icon=True),
+            bar_button("ButtonStop", "ButtonStopClick", "TextStop", "STOP"),
+            bar_button("ButtonPlayClip", "ButtonPlayClick", "TextPlay", "PLAY CLIP", color=ACCENT),
+            bar_button("ButtonShareClip", "ButtonShareClick", "TextShare", "SHARE VIDEO", color=ACCENT)]}
     bar = {"name": "RecordBar", "components": [stretch()], "children": [
-        bar_button("ButtonRecord", "ButtonRecordClick", "TextRecord", "REC", 0, color=RED, icon=True),
-        bar_button("ButtonStop", "ButtonStopClick", "TextStop", "STOP", 1),
-        bar_button("ButtonPlayClip", "ButtonPlayClick", "TextPlay", "PLAY CLIP", 2, color=ACCENT),
-        bar_button("ButtonShareClip", "ButtonShareClick", "TextShare", "SHARE VIDEO", 3, color=ACCENT),
-        bar_button("ButtonRate", "ButtonRateClick", "TextRate", "RATE", 0, color=GOLD, right=True),
-    ]}
-    b = "RecordBar/"
+        column, bar_button("ButtonRate", "ButtonRateClick", "TextRate", "RATE", color=GOLD, right=True)]}
+    b = "RecordBar/Column/"
     return {"name": "RecordCanvas",
             "components": [stretch(), {"type": "UiCanvas", "sortOrder": 12},
                            {"type": "RecordMenu", "rateBox": "RateBox", "playerBox": "PlayerBox",
                             "shareBox": "ShareBox", "buttonRecord": b + "ButtonRecord",
                             "buttonStop": b + "ButtonStop", "buttonPlay": b + "ButtonPlayClip",
-                            "buttonShare": b + "ButtonShareClip", "buttonRate": b + "ButtonRate",
+                            "buttonShare": b + "ButtonShareClip", "buttonRate": "RecordBar/ButtonRate",
                             "imgRecordIcon": b + "ButtonRecord/Icon",
                             "textRecord": b + "ButtonRecord/TextRecord",
                             "textStop": b + "ButtonStop/TextStop",
                             "textPlay": b + "ButtonPlayClip/TextPlay",
                             "textShare": b + "ButtonShareClip/TextShare",
-                            "textRate": b + "ButtonRate/TextRate"}],
+                            "textRate": "RecordBar/ButtonRate/TextRate"}],
             "children": [bar, rate_box(), player_box(), share_box()]}
 
 
