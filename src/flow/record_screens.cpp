@@ -1,6 +1,7 @@
 #include "flow/record_screens.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "flow/page_main_game.h"
@@ -144,7 +145,10 @@ void RecordShare::Describe(TypeBuilder<RecordShare>& t) {
 }
 
 void RecordShare::Show(const std::string& path) {
-  path_ = path;
+  // Whole, so it can be pasted anywhere (the data folder may be relative).
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  path_ = ec ? path : whole.lexically_normal().string();
   Label(textTitle, AllLanguages::menuUpVideo);
   Label(textNote, AllLanguages::recordSavedAt, LangFont::kB);
   // A path is the file system's text, not the player's language: the Latin

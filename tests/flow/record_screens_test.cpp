@@ -181,7 +181,7 @@ TEST_F(RecordScreens, SharingShowsAndCopiesThePathAndItsCloseCompletesTheUpload)
   ASSERT_TRUE(Recorder::Instance->ShareRecord());
   RecordShare* share = menu->Share();
   ASSERT_TRUE(share->Object().ActiveInHierarchy());
-  EXPECT_EQ(Text(share->textPath), platform.clip);
+  EXPECT_EQ(Text(share->textPath), platform.clip) << "the temporary folder is already whole";
   EXPECT_EQ(Text(share->textNote), AllLanguages::recordSavedAt[0]);
 
   share->ButtonCopyPathClick();
