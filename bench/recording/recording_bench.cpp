@@ -117,5 +117,3 @@ BENCHMARK(BM_OfferFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace md
-
-BENCHMARK_MAIN();
