@@ -70,10 +70,11 @@ bool RecordScenario::StepRecord(Engine& engine) {
   RecordMenu* menu = RecordMenu::Instance;
   PageMainGame* page = Page();
   if (!menu || !MenuReady(page)) return false;
-  // The button shows once the recorder can film; a run that never draws
-  // never offers it, and the scenario waits for ever, as a player would.
-  if (!TapOn(engine, menu->buttonRecord.Get())) return false;
-  return true;
+  // The recorder is ready from the first drawn frame, long before the menu;
+  // a run that never draws has nothing to film, and the bot plays on.
+  const Recorder* recorder = Recorder::Instance;
+  if (!recorder || !recorder->isEnable) return true;
+  return TapOn(engine, menu->buttonRecord.Get());
 }
 
 bool RecordScenario::StepRate(Engine& engine) {

@@ -45,6 +45,20 @@ TEST_F(RecordRun, TheRateButtonOpensTheStoreRedirectAndTheRunGoesOn) {
   EXPECT_EQ(Clips(fs::path(DataDir()) / "recordings"), 0);
 }
 
+TEST_F(RecordRun, WithoutDrawingTheRecordScenarioFilmsNothingAndTheBotPlays) {
+  const fs::path report = dir / "record.json";
+  ASSERT_EQ(Run("--headless --no-render --autoplay --seed 1 --scenario record --frames 600 "
+                "--data-dir " + DataDir() + " --report " + report.string()),
+            0)
+      << Output();
+  const nlohmann::json j = Report(report);
+  EXPECT_EQ(j["recording"]["frames"], 0);
+  EXPECT_EQ(j["recording"]["bytes"], 0);
+  EXPECT_EQ(Clips(fs::path(DataDir()) / "recordings"), 0);
+  ASSERT_GE(j["runs"].size(), 1u);
+  EXPECT_GT(j["runs"][0]["distance"], 10) << "the bot was not held at the menu";
+}
+
 TEST_F(RecordRun, AClipFilmedFromTheMenuIsKeptAndPlayedBack) {
   const fs::path report = dir / "clip.json", shot = dir / "clip.png";
   ASSERT_EQ(Run("--headless --scenario page:clip --frames 120 --data-dir " + DataDir() +
