@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "flow/page_main_game.h"
 #include "flow/recorder.h"
@@ -21,17 +20,11 @@
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
 #include "tests/platform/prefs/temp_dir.h"
+#include "tests/support/read_asset.h"
 #include "tests/support/modules_fixture.h"
 
 namespace md::test {
 namespace {
-
-std::string ReadAsset(const std::string& path) {
-  std::ifstream in(std::string(MD_ASSET_DIR) + "/" + path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A clip of `frames` grey pictures, each a shade lighter than the last.
 std::string WriteClip(const std::string& path, int frames) {
