@@ -223,6 +223,14 @@ bool Autopilot::CloseNotice() {
 
 void Autopilot::Menu(PageMainGame& page) {
   if (CloseNotice()) return;
+  // From the third launch the rate dialog offers itself over the menu: the
+  // bot declines it, as it would otherwise wait for ever.
+  if (GameObject* rate = page.rateBox.Get(); rate && rate->ActiveInHierarchy()) {
+    if (waited_ < kMenuLook) return;
+    if (GameObject* panel = rate->FindChild("Panel")) TapOn(panel->FindChild("ButtonClose"));
+    waited_ = 0;
+    return;
+  }
   if (waited_ < kMenuLook || !Shown(page.containUIMenu.Get()) || !page.CheckNoMessageShow()) return;
   if (!TapOn(page.playButton.Get())) {
     auto* ui = Modules::engine ? Modules::engine->GetService<UiSystem>() : nullptr;

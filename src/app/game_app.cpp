@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/page_scenario.h"
+#include "app/record_scenario.h"
 #include "collection/economy_codes.h"
 #include "state/economy.h"
 #include "state/pending_box.h"
@@ -208,6 +209,8 @@ bool GameApp::StartUp(std::string* error) {
   // runner's heels for as long as the run lasts (for this run only).
   if (options_.scenario == "chaser:near") Modules::timeFarEnemy = 1 << 20;
   pageScenario_ = IsPageScenario(options_.scenario);
+  if (RecordScenario::Handles(options_.scenario))
+    recordScenario_ = std::make_unique<RecordScenario>(options_.scenario);
   if (options_.scenario.rfind("powerup:", 0) == 0) {
     powerUpScenario_ = options_.scenario.substr(8);
     // The tutorial hides the road's pick-ups and holds the hoverboard back;
@@ -287,8 +290,10 @@ void GameApp::Loop() {
     if (window && services_.desktopRecorder)
       services_.desktopRecorder->SetScreenSize(window->Width(), window->Height());
     if (window) services_.input->SetScreenSize(window->Width(), window->Height());
-    if (autopilot_) autopilot_->BeforeFrame(*engine_);
+    if (autopilot_ && !(recordScenario_ && recordScenario_->HoldsBot()))
+      autopilot_->BeforeFrame(*engine_);
     if (raceBot_) raceBot_->BeforeFrame(*engine_);
+    if (recordScenario_ && recordScenario_->BeforeFrame(*engine_)) recordScenario_.reset();
     auto frameStart = std::chrono::steady_clock::now();
     engine_->RunFrame(NextFrameTicks());
     ++frame;
@@ -553,6 +558,7 @@ RunReport GameApp::BuildReport() const {
     r.recordingFrames = 0;
     r.recordingBytes = 0;
   }
+  r.opened = services_.openedUrls;
   if (services_.notifications && services_.notifications->LastDelaySeconds() >= 0)
     r.reminderDelaySeconds = services_.notifications->LastDelaySeconds();
   r.bonusCoins = Modules::reportBonusCoins + MysteryBoxPaid::coins;
@@ -573,6 +579,8 @@ int GameApp::Run() {
   }
   if (finished_) return 0;
   Loop();
+  // A clip still being filmed is completed before the report counts it.
+  if (services_.desktopRecorder) services_.desktopRecorder->StopRecord();
   // Every save is on disk (or known lost, and logged) before the report says
   // what happened to them; a lost save is a failed run.
   const bool saved = !services_.prefs || services_.prefs->FinishWrites();

@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/platform_services.h"
 #include "app/race_bot.h"
+#include "app/record_scenario.h"
 #include "app/run_report.h"
 #include "app/social_scenarios.h"
 #include "flow/page_main_game.h"
@@ -82,6 +83,7 @@ class GameApp {
   bool screenshotFailed_ = false;
   bool bonusScenario_ = false;  // --scenario track:N named a bonus scene
   bool pageScenario_ = false;   // --scenario page:NAME waits for the game scene's pages
+  std::unique_ptr<RecordScenario> recordScenario_;  // --scenario record|rate|page:clip
   std::string powerUpScenario_;  // --scenario powerup:NAME, until it is applied
   // Runs that the main page has reset away, in order; the one still going
   // at exit is added when the report is built.

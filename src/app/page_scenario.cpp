@@ -2,12 +2,17 @@
 
 #include "app/social_scenarios.h"
 #include "collection/page_construct_hero.h"
+#include "flow/list_resources_game.h"
+#include "flow/page_main_game.h"
+#include "localisation/all_languages.h"
+#include "localisation/message_setting.h"
 #include "online/message_find_opponent.h"
 #include "online/network_magnager.h"
 #include "online/race_lobby.h"
 #include "platform/adverts/adverts.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_dialog.h"
+#include "state/main_page_control.h"
 #include "state/modules.h"
 #include "store/page_shop_items.h"
 #include "store/store_pages.h"
@@ -90,6 +95,29 @@ bool OpenPageScenario(Engine& engine, std::string_view scenario) {
   if (page == "getKeys") return StorePages::OpenFreeReward(FreeReward::kKey);
   if (page == "getSkis") return StorePages::OpenFreeReward(FreeReward::kSkis);
   if (IsSocialPage(page)) return OpenSocialPage(engine, page);
+  // The menu's dialogs: the settings (and the language list over them) and
+  // the rate dialog; the clip viewer films its clip first (RecordScenario).
+  if (page == "settings" || page == "languages" || page == "rate") {
+    auto* main = dynamic_cast<PageMainGame*>(FindMainPage());
+    if (!main || Modules::statusGame != StatusGame::menu) return false;
+    // The flags come with the loading screen's resources, which this
+    // scenario skips: taken from that scene as it is authored.
+    if (AllLanguages::listIconLang.empty())
+      if (const std::vector<GameObject*>* loading = engine.Assets().FindScene("Loading"))
+        for (GameObject* root : *loading)
+          if (auto* resources = root->GetComponent<ListResourcesGame>())
+            AllLanguages::listIconLang = resources->listIconLang;
+    if (page == "rate") {
+      main->ButtonRateClick();
+      return true;
+    }
+    main->ButtonSettingClick();
+    if (page == "languages")
+      if (GameObject* box = main->mesSetting.Get())
+        if (auto* settings = box->GetComponent<MessageSetting>()) settings->ButtonLanguageClick();
+    return true;
+  }
+  if (page == "clip") return true;
   if (page == "advert") {
     if (Adverts* ads = engine.GetService<Adverts>()) ads->ShowRewardedVideo("scenario", nullptr);
     return true;

@@ -7,6 +7,7 @@
 #include "platform/adverts/adverts.h"
 #include "platform/animation/animation_library.h"
 #include "platform/audio/clip_library.h"
+#include "platform/device/clipboard.h"
 #include "platform/device/device.h"
 #include "platform/device/location.h"
 #include "platform/engine/asset_files.h"
@@ -131,6 +132,15 @@ bool CreatePlatformServices(Engine& engine, const Options& options, const std::s
   s.prefs->SetWriteBehind(true);
   SaveLoadData::SetStore(s.prefs.get());
   SaveServices::device = s.device.get();
+  // The browser: what is opened is kept for the run report; a headless run
+  // opens nothing on the desktop, as it shows no window there.
+  s.device->SetLauncher([&s, headless = options.headless || options.noRender](
+                            const std::vector<std::string>& argv) {
+    if (argv.size() >= 2) s.openedUrls.push_back(argv.back());
+    return headless || LaunchDetached(argv);
+  });
+  s.clipboard = std::make_unique<Clipboard>(s.window && !options.headless);
+  engine.SetService<Clipboard>(s.clipboard.get());
   InstallSaveLanguageRule(s.device.get());
 
   s.audio = OpenAudioBackend(options.FixedFrameTime());

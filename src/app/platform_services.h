@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/audio/audio_backend.h"
@@ -28,6 +29,7 @@ class StandInAdverts;
 class ScreenRecorder;
 class DesktopRecorder;
 class DesktopNotifications;
+class Clipboard;
 class PhysicsWorld;
 class UiSystem;
 class UiWindowBridge;
@@ -59,6 +61,10 @@ struct PlatformServices {
   std::unique_ptr<ScreenRecorder> recorder;
   DesktopRecorder* desktopRecorder = nullptr;  // the recorder, when there is a window
   std::unique_ptr<DesktopNotifications> notifications;
+  std::unique_ptr<Clipboard> clipboard;
+  // Every address the game asked the browser to open, in order (headless,
+  // only recorded: no browser starts).
+  std::vector<std::string> openedUrls;
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<RenderAssets> renderAssets;
   std::unique_ptr<AnimationLibrary> animations;

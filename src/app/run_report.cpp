@@ -98,6 +98,7 @@ bool WriteRunReport(const std::string& path, const RunReport& r, std::string* er
   if (r.socialPosts) j["social"]["posts"] = *r.socialPosts;
   if (r.socialInvited) j["social"]["invited"] = *r.socialInvited;
   if (r.reminderDelaySeconds) j["reminder"]["delaySeconds"] = *r.reminderDelaySeconds;
+  j["opened"] = r.opened;
   if (r.spentCoins) j["spent"]["coins"] = *r.spentCoins;
   if (r.spentPurchases) j["spent"]["purchases"] = *r.spentPurchases;
   if (r.trackLoaded)

@@ -95,6 +95,8 @@ struct RunReport {
   // social {loggedIn, friends, posts, invited}: the social network in this process.
   std::optional<bool> socialLoggedIn;
   std::optional<int> socialFriends, socialPosts, socialInvited;
+  // opened: the addresses the game asked the browser to open, in order.
+  std::vector<std::string> opened;
   std::optional<ReportTrackPoint> trackLoaded, trackSaved;
   std::optional<std::string> trackCodes;
   std::vector<ReportRun> runs;

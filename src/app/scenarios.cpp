@@ -10,7 +10,8 @@ std::span<const std::string_view> ScenarioNames() {
       "page:hoverboards", "page:getKeys", "page:getSkis",   "page:advert",   "powerup:Skis",
       "powerup:Power",  "powerup:Magnet", "powerup:Rocket", "powerup:Cable", "powerup:Jumper",
       "powerup:XPoint", "social", "invite", "page:login", "page:share", "page:invite",
-      "page:friends", "balloon", "bonusroad", "page:online", "page:lobby", "page:room"};
+      "page:friends", "balloon", "bonusroad", "page:online", "page:lobby", "page:room",
+      "record", "rate", "page:settings", "page:languages", "page:rate", "page:clip"};
   return names;
 }
 

@@ -23,6 +23,7 @@
 #include "flow/call_notifications.h"
 #include "flow/list_resources_game.h"
 #include "flow/load_controller.h"
+#include "flow/record_screens.h"
 #include "flow/recorder.h"
 #include "flow/run_dialogs.h"
 #include "flow/record_hud_panel.h"
@@ -55,6 +56,9 @@ void RegisterGameTypes(TypeRegistry& types) {
   types.Register<CallNotifications>();
   types.Register<Recorder>();
   types.Register<MessageRate>();
+  types.Register<RecordPlayer>();
+  types.Register<RecordShare>();
+  types.Register<RecordMenu>();
   types.Register<PageMainGame>();
   types.Register<MainMenuButtons>();
   types.Register<ButtonItemBuy>();

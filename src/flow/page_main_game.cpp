@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/recorder.h"
 #include "localisation/all_languages.h"
 #include "localisation/lang_text.h"
 #include "localisation/message_setting.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/text_display.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_body.h"
-#include "platform/recording/screen_recorder.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
@@ -206,7 +206,8 @@ void PageMainGame::Describe(TypeBuilder<PageMainGame>& t) {
       .Operation("ShowRateBox", &PageMainGame::ShowRateBox)
       .Operation("ButtonRecord", &PageMainGame::ButtonRecord)
       .Operation("ButtonStopRecord", &PageMainGame::ButtonStopRecord)
-      .Operation("ButtonUploadVideo", &PageMainGame::ButtonUploadVideoClick);
+      .Operation("ButtonUploadVideo", &PageMainGame::ButtonUploadVideoClick)
+      .Operation("ButtonRateClick", &PageMainGame::ButtonRateClick);
 }
 
 // ---- Creation and first frame ---------------------------------------------------------
@@ -920,7 +921,7 @@ void PageMainGame::RefreshShareButton() {
 }
 
 void PageMainGame::ButtonRecord() {
-  auto* recorder = GetEngine().GetService<ScreenRecorder>();
+  Recorder* recorder = Recorder::Instance;
   if (!recorder) return;
   switch (statusRecord) {
     case 0:
@@ -939,10 +940,11 @@ void PageMainGame::ButtonRecord() {
       SetRecordColour(colorRecordStart);
       break;
   }
+  RefreshShareButton();
 }
 
 void PageMainGame::ButtonStopRecord() {
-  auto* recorder = GetEngine().GetService<ScreenRecorder>();
+  Recorder* recorder = Recorder::Instance;
   if (!recorder || statusRecord == 0 || !recorder->StopRecord()) return;
   statusRecord = 0;
   recordingKept_ = true;
@@ -951,9 +953,9 @@ void PageMainGame::ButtonStopRecord() {
 }
 
 void PageMainGame::ButtonUploadVideo(GameObject* myButton) {
-  auto* recorder = GetEngine().GetService<ScreenRecorder>();
+  Recorder* recorder = Recorder::Instance;
   if (recorder && recordingKept_ && statusRecord == 0) {
-    if (recorder->ShareRecord(AllLanguages::gameName, Modules::scorePlayer)) {
+    if (recorder->ShareRecord()) {
       statusRecord = 0;
       SetRecordColour(colorRecordStop);
     }
@@ -962,6 +964,14 @@ void PageMainGame::ButtonUploadVideo(GameObject* myButton) {
   if (!myButton) return;
   if (auto* press = myButton->GetComponent<UiButton>()) press->interactable = false;
   if (auto* look = myButton->GetComponent<ButtonStatus>()) look->Disable();
+}
+
+void PageMainGame::ButtonRateClick() {
+  GameObject* box = rateBox.Get();
+  if (!box) return;
+  box->SetActive(true);
+  CallIfPresent(box, "StartShowMessage");
+  OpenDialog(box);
 }
 
 // ---- Helpers -----------------------------------------------------------------------------------

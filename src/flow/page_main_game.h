@@ -159,6 +159,8 @@ class PageMainGame : public Component, public MainPageControl, public LanguageLi
   void ButtonStopRecord();
   void ButtonUploadVideo(GameObject* myButton);
   void ButtonUploadVideoClick() { ButtonUploadVideo(butShareVideo.Get()); }
+  // The menu's rate button: the rating dialog, filled and opened.
+  void ButtonRateClick();
 
   // The runner of the current run, or null.
   HeroController* Hero() const;

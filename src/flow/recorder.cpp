@@ -1,5 +1,7 @@
 #include "flow/recorder.h"
 
+#include "flow/record_screens.h"
+
 #include "localisation/all_languages.h"
 #include "localisation/lang_text.h"
 #include "localisation/message_setting.h"
@@ -59,16 +61,24 @@ bool Recorder::TakeThumbnail() {
   return isEnable && platform && platform->TakeThumbnail();
 }
 
+// The platform says whether there is a clip; the game's own viewer plays it.
 bool Recorder::PlayRecord() {
   ScreenRecorder* platform = Platform();
-  return isEnable && platform && platform->PlayRecord();
+  if (!isEnable || !platform || !platform->PlayRecord()) return false;
+  if (RecordMenu* menu = RecordMenu::Instance)
+    if (RecordPlayer* player = menu->Player()) return player->Show(platform->LastClipPath());
+  return true;
 }
 
 bool Recorder::ShareRecord() {
   ScreenRecorder* platform = Platform();
-  return isEnable && platform &&
-         platform->ShareRecord(AllLanguages::notifiTitle[Modules::indexLanguage],
-                               Modules::totalScore);
+  if (!isEnable || !platform ||
+      !platform->ShareRecord(AllLanguages::notifiTitle[Modules::indexLanguage],
+                             Modules::totalScore))
+    return false;
+  if (RecordMenu* menu = RecordMenu::Instance)
+    if (RecordShare* share = menu->Share()) share->Show(platform->LastClipPath());
+  return true;
 }
 
 void MessageRate::Describe(TypeBuilder<MessageRate>& t) {

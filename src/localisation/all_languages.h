@@ -115,6 +115,9 @@ struct AllLanguages {
       socialSaved, socialCopied, socialSend, socialNoAccounts;
   static inline LangList raceTitleRooms, raceTabRooms, raceTabRanking, raceYourName, raceRoomName,
       raceTypeName, raceCreate, raceQuickJoin, raceKick, raceStart, raceLeave;
+  // The record bar, the clip viewer and the clip's sharing screen.
+  static inline LangList recordStart, recordPause, recordStop, recordPlayClip, recordTitle,
+      recordReplay, recordClose, recordSavedAt, recordCopyPath, recordCopied;
 
   static inline LangNestedList heroInfoHero;        // 7 characters
   static inline LangNestedList heroInfoHoverboard;  // 10 hoverboards

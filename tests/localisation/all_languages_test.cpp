@@ -53,7 +53,7 @@ TEST(AllLanguagesShape, EveryListHasElevenTextsAndTheNestedListsTheirItems) {
     ASSERT_EQ(list.size(), static_cast<size_t>(kN)) << name;
     for (int i = 0; i < kN; ++i) EXPECT_FALSE(list[i].empty()) << name << "[" << i << "]";
   });
-  EXPECT_EQ(lists, 153);
+  EXPECT_EQ(lists, 163);
 
   std::map<std::string, size_t> sizes;
   AllLanguages::ForEachNestedList([&](std::string_view name, const LangNestedList& nested) {

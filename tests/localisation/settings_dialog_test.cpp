@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "localisation/all_languages.h"
 #include "localisation/language_listener.h"
@@ -19,17 +18,11 @@
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_types.h"
+#include "tests/support/read_asset.h"
 #include "tests/support/save_fixture.h"
 
 namespace md::test {
 namespace {
-
-std::string ReadAsset(const std::string& path) {
-  std::ifstream in(std::string(MD_ASSET_DIR) + "/" + path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A page that shows texts and is told when the language changes.
 class CountingListener : public Component, public LanguageListener {

@@ -1,6 +1,7 @@
 #include "platform/recording/desktop_recorder.h"
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -117,7 +118,14 @@ bool DesktopRecorder::ShareRecord(std::string_view name, float score) {
     LogWarning("recording: " + error);
     return false;
   }
+  sharing_ = true;
   return true;
+}
+
+void DesktopRecorder::ShareClosed() {
+  if (lastClip_.empty() || !sharing_) return;
+  sharing_ = false;
+  if (onUploadCompleted) onUploadCompleted(std::filesystem::path(lastClip_).stem().string());
 }
 
 }  // namespace md

@@ -40,6 +40,10 @@ class DesktopRecorder : public ScreenRecorder, public EngineSystem {
   // whether there is a finished clip for them.
   bool PlayRecord() override { return ready_ && !lastClip_.empty(); }
   bool ShareRecord(std::string_view name, float score) override;
+  std::string LastClipPath() const override { return lastClip_; }
+  // A desktop clip is "uploaded" once the player has been shown where it
+  // is: the notification carries the clip's file name as its id.
+  void ShareClosed() override;
 
   // Across every clip of this process, for the run report.
   int FramesRecorded() const { return framesDone_ + (clip_.IsRecording() ? clip_.FramesWritten() : 0); }
@@ -60,6 +64,7 @@ class DesktopRecorder : public ScreenRecorder, public EngineSystem {
   int fps_;
   bool ready_ = false;
   bool paused_ = false;
+  bool sharing_ = false;      // a sharing screen is open for lastClip_
   bool grabPending_ = false;  // a read started for the clip, not yet handed
   double nextGrab_ = 0;
   int clipsStarted_ = 0;

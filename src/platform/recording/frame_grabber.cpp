@@ -20,7 +20,7 @@ bool FrameGrabber::Prepare(int halfWidth, int halfHeight, std::string* error) {
   half_ = RenderTarget::Create(halfWidth, halfHeight, error);
   if (!half_) return false;
   if (!buffers_[0]) glGenBuffers(2, buffers_);
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(halfWidth) * halfHeight * 3;
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(halfWidth) * halfHeight * 4;
   for (unsigned buffer : buffers_) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
     glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
@@ -48,7 +48,10 @@ bool FrameGrabber::Grab(int width, int height, Image* out, std::string* error) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, half_->Framebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[next_]);
-  glReadPixels(0, 0, halfWidth, halfHeight, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  // RGBA: the layout drivers keep, so the read is a copy and not a
+  // conversion pixel by pixel (the software renderer's RGB path is several
+  // times slower).
+  glReadPixels(0, 0, halfWidth, halfHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
 
@@ -57,11 +60,11 @@ bool FrameGrabber::Grab(int width, int height, Image* out, std::string* error) {
   if (inFlight_) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[1 - next_]);
     const auto* pixels = static_cast<const uint8_t*>(glMapBufferRange(
-        GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(halfWidth) * halfHeight * 3,
+        GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(halfWidth) * halfHeight * 4,
         GL_MAP_READ_BIT));
     if (pixels) {
-      out->Resize(halfWidth, halfHeight, 3);
-      const size_t row = static_cast<size_t>(halfWidth) * 3;
+      out->Resize(halfWidth, halfHeight, 4);
+      const size_t row = static_cast<size_t>(halfWidth) * 4;
       for (int r = 0; r < halfHeight; ++r)  // GL's rows are bottom-up
         std::memcpy(out->pixels.data() + static_cast<size_t>(r) * row,
                     pixels + static_cast<size_t>(halfHeight - 1 - r) * row, row);

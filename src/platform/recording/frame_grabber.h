@@ -22,7 +22,7 @@ class FrameGrabber {
   FrameGrabber& operator=(const FrameGrabber&) = delete;
 
   // Starts reading the current back buffer (`width`×`height` pixels) and
-  // hands out the previous grab's picture, half the size, rows from the top.
+  // hands out the previous grab's picture, half the size, RGBA, rows from the top.
   // False until a previous grab exists (the first call) or when GL refuses.
   bool Grab(int width, int height, Image* out, std::string* error);
   // Forgets the grab in flight (a new clip starts from a clean pair).

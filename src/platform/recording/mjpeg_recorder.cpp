@@ -1,5 +1,8 @@
 #include "platform/recording/mjpeg_recorder.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -74,6 +77,9 @@ bool MjpegRecorder::OfferFrame(const Image& frame) {
 }
 
 void MjpegRecorder::Work() {
+  // Encoding is background work that may drop frames; the game's own
+  // threads (and the software renderer's) come first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   JpegCodec codec;
   Image working;
   std::vector<uint8_t> jpeg;

@@ -21,6 +21,12 @@ class ScreenRecorder {
   virtual bool PlayRecord() = 0;
   // Opens sharing of the last clip with its metadata.
   virtual bool ShareRecord(std::string_view name, float score) = 0;
+  // The last finished clip's file (empty when there is none): what the
+  // game's viewer plays and its sharing screen shows.
+  virtual std::string LastClipPath() const { return {}; }
+  // The sharing screen was closed: the clip counts as handed over, and the
+  // upload notification follows.
+  virtual void ShareClosed() {}
 
   // Notifications: readiness (with its flag) and a finished upload (video id).
   std::function<void(bool ready)> onReady;

@@ -53,10 +53,11 @@ def row_y(i):
     return top - i * (ROW_H + GAP)
 
 
-def setting_row(i, name, caption, value_name, op, caption_ref, extra=None):
+def setting_row(i, name, caption, value_name, op, caption_ref, extra=None, caption_size=20):
     caption_w = ROW_W * 0.62
     value_w = ROW_W - caption_w - 24
-    kids = [text(caption_ref, caption, 20, (-ROW_W / 2 + 12 + caption_w / 2, 0), (caption_w, ROW_H - 8), 3),
+    kids = [text(caption_ref, caption, caption_size, (-ROW_W / 2 + 12 + caption_w / 2, 0),
+                 (caption_w, ROW_H - 4), 3),
             text(value_name, "ON", 20, (ROW_W / 2 - 12 - value_w / 2, 0), (value_w, ROW_H - 8), 5, VALUE)]
     if extra:
         kids.extend(extra)
@@ -77,7 +78,9 @@ def settings():
         setting_row(2, "RowSounds", "Game sounds", "ValueSounds", "ButtonVolumeATClick", "TextSounds"),
         setting_row(3, "RowEffects", "Effects", "ValueEffects", "ButtonReducedEffects", "TextEffects"),
         setting_row(4, "RowSky", "Sky effects", "ValueSky", None, "TextSky"),
-        setting_row(6, "RowRivals", "Rivals", "ValueRivals", "ButtonCountryEnemy", "TextRivals"),
+        # Its caption has a second line (the restart it needs) in every language.
+        setting_row(6, "RowRivals", "Rivals", "ValueRivals", "ButtonCountryEnemy", "TextRivals",
+                    caption_size=16),
         setting_row(7, "RowCurved", "Curved world", "ValueCurved", "ButtonCurvedWorld", "TextCurved"),
     ]
     sensitivity = {"name": "RowSensitivity", "components": [
