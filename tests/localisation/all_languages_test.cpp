@@ -133,8 +133,8 @@ TEST(AllLanguagesTranslations, AreTranslatedWhereTheyMayBe) {
       if (list[i] == list[0]) ++same;
     });
     // Fixed rows (4) plus words that several languages share with English
-    // ("BONUS", "HOVERBOARD", "ONLINE"...).
-    EXPECT_LT(same, i == 10 ? 5 : 16) << AllLanguages::listLangShort[i];
+    // ("BONUS", "HOVERBOARD", "ONLINE", "START", "PAUSE"...).
+    EXPECT_LT(same, i == 10 ? 5 : 18) << AllLanguages::listLangShort[i];
   }
 }
 
