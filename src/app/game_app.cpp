@@ -159,8 +159,7 @@ bool GameApp::SetUp(std::string* error) {
     finished_ = true;
     return true;
   }
-  social_ = std::make_unique<SocialScenario>(*engine_, services_.window.get(), dataDir_,
-                                             options_.scenario);
+  social_ = std::make_unique<SocialScenario>(*engine_, dataDir_, options_.scenario);
   if (options_.autoplay) autopilot_ = std::make_unique<Autopilot>(options_.autoplaySkill);
   if (autopilot_) autopilot_->SetInvite(social_->Invite());
   if (!options_.race.empty()) raceBot_ = std::make_unique<RaceBot>(options_.race);

@@ -9,7 +9,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/social/social_client.h"
-#include "platform/window/window.h"
 #include "state/main_page_control.h"
 #include "state/modules.h"
 
@@ -25,19 +24,10 @@ constexpr int kLoginTries = 3;
 
 }  // namespace
 
-bool WindowClipboard::CopyText(const std::string& text) {
-  if (!window_) return false;
-  std::string error;
-  if (window_->SetClipboardText(text, &error)) return true;
-  LogOnce(LogLevel::kWarning, "clipboard", "the clipboard refused the link: " + error);
-  return false;
-}
-
-SocialScenario::SocialScenario(Engine& engine, Window* window, const std::string& dataDir,
+SocialScenario::SocialScenario(Engine& engine, const std::string& dataDir,
                                const std::string& scenario)
-    : engine_(engine), clipboard_(window) {
+    : engine_(engine) {
   SocialShareScreen::sharesFolder = dataDir + "/shares";
-  engine_.SetService<TextClipboard>(&clipboard_);
   social_ = scenario == "social";
   invite_ = scenario == "invite";
   logIn_ = social_ || invite_;

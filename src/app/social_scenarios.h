@@ -1,5 +1,4 @@
-// The program's side of the social network: the clipboard the share screen
-// copies to, the `social` and `invite` scenarios (the player logs in; with
+// The program's side of the social network: the `social` and `invite` scenarios (the player logs in; with
 // `social` the run chases friends instead of the country, for this run only),
 // the social pages of `--scenario page:NAME` and the report's `social`.
 #pragma once
@@ -12,23 +11,12 @@
 namespace md {
 
 class Engine;
-class Window;
 struct RunReport;
-
-class WindowClipboard final : public TextClipboard {
- public:
-  explicit WindowClipboard(Window* window) : window_(window) {}
-  bool CopyText(const std::string& text) override;
-
- private:
-  Window* window_;
-};
 
 class SocialScenario {
  public:
   // `scenario` as given on the command line; `dataDir` is D.
-  SocialScenario(Engine& engine, Window* window, const std::string& dataDir,
-                 const std::string& scenario);
+  SocialScenario(Engine& engine, const std::string& dataDir, const std::string& scenario);
   // Right after the saved state is loaded: what the scenario changes for this run.
   void AfterLoad();
   // Once per frame: the login the scenario asks for, as soon as the
@@ -40,7 +28,6 @@ class SocialScenario {
 
  private:
   Engine& engine_;
-  WindowClipboard clipboard_;
   bool logIn_ = false, invite_ = false, social_ = false;
   int nextTry_ = 0;
   int tries_ = 0;

@@ -6,6 +6,7 @@
 
 #include "localisation/all_languages.h"
 #include "localisation/lang_text.h"
+#include "platform/device/clipboard.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -261,7 +262,7 @@ void SocialShareScreen::ButtonSavePictureClick() {
 void SocialShareScreen::ButtonCopyLinkClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   copiedLink_ = card_.contentUrl;
-  if (auto* clipboard = GetEngine().GetService<TextClipboard>()) clipboard->CopyText(copiedLink_);
+  if (auto* clipboard = GetEngine().GetService<Clipboard>()) clipboard->SetText(copiedLink_);
   SetPlain(textStatus, AllLanguages::socialCopied[Modules::indexLanguage], LangFont::kB);
 }
 

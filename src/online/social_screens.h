@@ -23,14 +23,6 @@ namespace md {
 
 struct Image;
 
-// Puts a text where the desktop's paste finds it; the program registers one
-// when it has a window.
-class TextClipboard {
- public:
-  virtual ~TextClipboard() = default;
-  virtual bool CopyText(const std::string& text) = 0;
-};
-
 class SocialLoginScreen : public Component {
   MD_COMPONENT(SocialLoginScreen)
  public:

@@ -91,12 +91,6 @@ void Window::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
 }
 
-bool Window::SetClipboardText(const std::string& text, std::string* error) {
-  if (SDL_SetClipboardText(text.c_str()) == 0) return true;
-  if (error) *error = SDL_GetError();
-  return false;
-}
-
 void Window::SetVSync(int count) {
   config_.vSyncCount = count;
   if (config_.headless) return;  // headless runs never wait for a display

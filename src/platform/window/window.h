@@ -44,9 +44,6 @@ class Window {
   int Height() const;
   bool IsHeadless() const { return config_.headless; }
   void SetTitle(const std::string& title);
-  // Puts `text` where the desktop's paste finds it; false (with SDL's reason
-  // in `error`) when the system refuses.
-  bool SetClipboardText(const std::string& text, std::string* error);
   void SetVSync(int count);
   void SwapBuffers();
   // Clears the default framebuffer (before anything else is drawn).
