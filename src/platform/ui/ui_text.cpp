@@ -1,5 +1,6 @@
 #include "platform/ui/ui_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace md {
@@ -19,6 +20,7 @@ UiText::UiText(const UiText& o)
       wrap(o.wrap),
       richText(o.richText),
       lineSpacing(o.lineSpacing),
+      minFontSize(o.minFontSize),
       fontRef_(o.fontRef_) {}
 
 FontRef UiText::CurrentFont() const {
@@ -28,27 +30,67 @@ FontRef UiText::CurrentFont() const {
   return FontLibrary::Get().Default(font == "sans-bold");
 }
 
-const TextLayout& UiText::Layout(float boxWidth, float boxHeight) {
-  FontRef f = CurrentFont();
-  // Compared in place: building a key would copy the text every frame.
-  const Key& k = key_;
-  if (haveLayout_ && k.font == f.get() && k.size == fontSize && k.width == boxWidth &&
-      k.height == boxHeight && k.spacing == lineSpacing && k.alignment == alignment &&
-      k.wrap == wrap && k.rich == richText && k.color == color && k.text == text)
-    return layout_;
-  key_ = Key{text,        f.get(),   fontSize, boxWidth, boxHeight,
-             lineSpacing, alignment, wrap,     richText, color};
+TextStyle UiText::StyleAt(const FontRef& f, float size, bool wrapLines) const {
   TextStyle style;
   style.font = f;
-  style.size = fontSize;
+  style.size = size;
   style.color = color;
   style.richText = richText;
-  style.wrap = wrap;
+  style.wrap = wrapLines;
   style.lineSpacing = lineSpacing;
   int a = alignment < 0 || alignment > 8 ? 0 : alignment;
   style.align = static_cast<TextAlign>(a % 3);
   style.valign = static_cast<TextVAlign>(a / 3);
-  layout_ = LayOutText(text, style, boxWidth, boxHeight);
+  return style;
+}
+
+float UiText::WidestWord(const FontRef& f) const {
+  // At `fontSize`; widths scale with the size closely enough to test smaller
+  // sizes against.
+  float widest = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) {
+      TextLayout word = LayOutText(text.substr(start, end - start), StyleAt(f, fontSize, false), 0, 0);
+      widest = std::max(widest, word.width);
+    }
+    start = end + 1;
+  }
+  return widest;
+}
+
+bool UiText::Fits(const TextLayout& layout, float size, float widestWord, float boxWidth,
+                  float boxHeight) const {
+  constexpr float kSlack = 0.5f;  // layout rounding
+  if (boxHeight > 0 && layout.height > boxHeight + kSlack) return false;
+  if (!wrap) return layout.width <= boxWidth + kSlack;
+  return widestWord * size / fontSize <= boxWidth + kSlack;
+}
+
+const TextLayout& UiText::Layout(float boxWidth, float boxHeight) {
+  FontRef f = CurrentFont();
+  // Compared in place: building a key would copy the text every frame.
+  const Key& k = key_;
+  if (haveLayout_ && k.font == f.get() && k.size == fontSize && k.minSize == minFontSize &&
+      k.width == boxWidth && k.height == boxHeight && k.spacing == lineSpacing &&
+      k.alignment == alignment && k.wrap == wrap && k.rich == richText && k.color == color &&
+      k.text == text)
+    return layout_;
+  key_ = Key{text,      f.get(),     fontSize,  minFontSize, boxWidth, boxHeight,
+             lineSpacing, alignment, wrap,      richText,    color};
+  float size = fontSize;
+  layout_ = LayOutText(text, StyleAt(f, size, wrap), boxWidth, boxHeight);
+  if (minFontSize > 0 && minFontSize < fontSize && boxWidth > 0) {
+    const float widest = wrap ? WidestWord(f) : 0;
+    // Steps of a twelfth: few layouts, and no visible jump between sizes.
+    while (size > minFontSize && !Fits(layout_, size, widest, boxWidth, boxHeight)) {
+      size = std::max(minFontSize, size * (11.0f / 12.0f));
+      layout_ = LayOutText(text, StyleAt(f, size, wrap), boxWidth, boxHeight);
+    }
+  }
+  shownSize_ = size;
   haveLayout_ = true;
   ++layoutsMade_;
   return layout_;
@@ -67,13 +109,13 @@ Vec2 UiText::PreferredSize() {
 
 void UiText::BuildMesh(const UiRect& rect, float pixelsPerUnit, UiMeshPart& out) {
   const TextLayout& layout = Layout(rect.width, rect.height);
-  int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
+  int pixelSize = std::max(1, static_cast<int>(std::lround(shownSize_ * pixelsPerUnit)));
   GlyphAtlas& atlas = UiGlyphAtlas();
   if (pixelSize != quadsPixelSize_ || atlas.Generation() != quadsAtlasGeneration_ ||
       quadsLayout_ != layoutsMade_) {
     quads_.clear();
     quads_.reserve(layout.glyphs.size() * 4);
-    float unitsPerPixel = fontSize / static_cast<float>(pixelSize);
+    float unitsPerPixel = shownSize_ / static_cast<float>(pixelSize);
     float inv = 1.0f / static_cast<float>(atlas.Size());
     for (const LaidGlyph& g : layout.glyphs) {
       const AtlasGlyph& ag = atlas.Get(*g.face, g.glyph, pixelSize);

@@ -27,6 +27,9 @@ class UiText : public UiGraphic, public TextDisplay {
   bool wrap = true;
   bool richText = true;
   float lineSpacing = 1;
+  // Above 0: a text too large for its box (a long word in another language)
+  // is drawn smaller, down to this size, rather than cut or broken mid-word.
+  float minFontSize = 0;
 
   UiText() { raycastTarget = false; }
   UiText(const UiText& o);
@@ -39,7 +42,8 @@ class UiText : public UiGraphic, public TextDisplay {
         .Field("alignment", &UiText::alignment)
         .Field("wrap", &UiText::wrap)
         .Field("richText", &UiText::richText)
-        .Field("lineSpacing", &UiText::lineSpacing);
+        .Field("lineSpacing", &UiText::lineSpacing)
+        .Field("minFontSize", &UiText::minFontSize);
   }
 
   void SetText(std::string value) override { text = std::move(value); }
@@ -53,6 +57,9 @@ class UiText : public UiGraphic, public TextDisplay {
   const TextLayout& Layout(float boxWidth, float boxHeight);
   // Width and height the text wants with no wrapping.
   Vec2 PreferredSize();
+  // The size the text is drawn at: `fontSize`, or less where it had to
+  // shrink to fit its last box.
+  float ShownFontSize() const { return shownSize_; }
 
   void BuildMesh(const UiRect& rect, float pixelsPerUnit, UiMeshPart& out) override;
 
@@ -63,14 +70,20 @@ class UiText : public UiGraphic, public TextDisplay {
   struct Key {
     std::string text;
     const Font* font = nullptr;
-    float size = 0, width = 0, height = 0, spacing = 0;
+    float size = 0, minSize = 0, width = 0, height = 0, spacing = 0;
     int alignment = 0;
     bool wrap = false, rich = false;
     Color color;
     bool operator==(const Key&) const = default;
   };
+  TextStyle StyleAt(const FontRef& f, float size, bool wrapLines) const;
+  bool Fits(const TextLayout& layout, float size, float widestWord, float boxWidth,
+            float boxHeight) const;
+  float WidestWord(const FontRef& f) const;
+
   FontRef fontRef_;
   Key key_;
+  float shownSize_ = 0;
   bool haveLayout_ = false;
   TextLayout layout_;
   int layoutsMade_ = 0;

@@ -162,5 +162,41 @@ TEST_F(UiFixture, AnUnchangedLabelIsNotLaidOutAgain) {
   EXPECT_EQ(text->LayoutsMade(), 2);
 }
 
+TEST_F(UiFixture, ALabelWithAMinimumSizeShrinksToFitItsBoxAndNoFurther) {
+  struct Case {
+    const char* text;
+    bool wrap;
+    float minSize;
+    bool shrinks;      // drawn below its font size
+    bool atMinimum;    // and all the way down to the minimum
+  } cases[] = {
+      {"PLAY", false, 12, false, false},             // fits as it is
+      {"HERAUSFORDERUNG", false, 12, true, false},   // one long word, one line
+      {"EINSTELLUNGEN", true, 12, true, false},      // would break mid-word
+      {"Tap to play and run", true, 12, false, false},  // wraps between words
+      {"HERAUSFORDERUNGHERAUSFORDERUNG", false, 20, true, true},  // never fits: stops at min
+      {"HERAUSFORDERUNG", false, 0, false, false},   // no minimum: never shrinks
+  };
+  for (const Case& c : cases) {
+    GameObject* label = Rect("Label", nullptr, {240, 400}, {160, 70});
+    auto* text = label->AddComponent<UiText>();
+    text->text = c.text;
+    text->fontSize = 24;
+    text->wrap = c.wrap;
+    text->minFontSize = c.minSize;
+    Frame();
+    const TextLayout& layout = text->Layout(160, 70);
+    EXPECT_EQ(text->ShownFontSize() < 24, c.shrinks) << c.text;
+    if (c.atMinimum) {
+      EXPECT_FLOAT_EQ(text->ShownFontSize(), c.minSize) << c.text;
+    }
+    if (c.shrinks && !c.atMinimum) {
+      EXPECT_LE(layout.width, 160.5f) << c.text;
+      EXPECT_EQ(layout.lines.size(), 1u) << c.text;  // the word is whole
+    }
+    engine.Destroy(label);
+  }
+}
+
 }  // namespace
 }  // namespace md
