@@ -11,7 +11,8 @@
 // process's CPU milliseconds per frame (the software renderer's threads
 // included, so it reads the work even on a busy machine), the logic's own
 // microseconds, draw calls and the vertices submitted per frame (world and
-// HUD). The set-up warms the shaders up behind a stand-in loading screen as
+// HUD), and the main thread's own CPU milliseconds (mainCpuMs: the vertex
+// work and the draw submission, which more cores do not shorten). The set-up warms the shaders up behind a stand-in loading screen as
 // the game does, then reports the first run frame and the worst of the next
 // 300 frames (firstFrameMs, worstFrameMs); MD_BENCH_NO_WARM_UP=1 skips the
 // warm-up to show what it saves (start with MESA_SHADER_CACHE_DISABLE=true so
@@ -46,9 +47,9 @@ namespace {
 
 using Ms = std::chrono::duration<double, std::milli>;
 
-double CpuMillis() {
+double CpuMillis(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -203,6 +204,7 @@ void Frames(benchmark::State& state, bool withRunner) {
   Engine& engine = run->track.engine;
   RenderStats before = run->render->Stats();
   double logicMicros = 0, drawMillis = 0, cpu0 = CpuMillis();
+  double mainCpu0 = CpuMillis(CLOCK_THREAD_CPUTIME_ID);
   int64_t vertices = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -219,6 +221,7 @@ void Frames(benchmark::State& state, bool withRunner) {
   double frames = static_cast<double>(after.frames - before.frames);
   state.counters["meanRenderMs"] = drawMillis / frames;
   state.counters["cpuMs"] = (CpuMillis() - cpu0) / frames;
+  state.counters["mainCpuMs"] = (CpuMillis(CLOCK_THREAD_CPUTIME_ID) - mainCpu0) / frames;
   state.counters["logicUs"] = logicMicros / frames;
   state.counters["drawCalls"] =
       static_cast<double>(after.drawCallsTotal - before.drawCallsTotal) / frames +

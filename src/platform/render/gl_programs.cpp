@@ -146,12 +146,15 @@ uniform mat4 uViewProj;  // rotation only: the dome moves with the camera
 uniform vec4 _TopColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
-out vec3 vDir;
+out float vHeight;
 out vec3 vColor;
 out float vAzimuth;
 void main() {
-  vDir = aPosition;
   float h = normalize(aPosition).y;
+  // Interpolated along the dome's short chords the height strays from the
+  // sphere's by under a percent, well inside the cloud edge's blur, and the
+  // software rasteriser is spared a normalisation on every sky pixel.
+  vHeight = h;
   vColor = h >= 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(clamp(h * 1.6, 0.0, 1.0), 0.7))
                     : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(-h * 5.0, 0.0, 1.0));
   vAzimuth = aUv.x;
@@ -161,7 +164,7 @@ void main() {
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
+in float vHeight;
 in vec3 vColor;
 in float vAzimuth;
 uniform vec4 _HorizonColor;
@@ -171,7 +174,7 @@ uniform float _Rotation;  // degrees about the vertical
 uniform sampler2D uCloudProfile;
 out vec4 fragColor;
 void main() {
-  float h = normalize(vDir).y;
+  float h = vHeight;
   // Round cloud tops standing on the horizon; their outline round the sky
   // is precomputed (uCloudProfile), so the sky costs one lookup per pixel.
   float top = texture(uCloudProfile, vec2(vAzimuth + _Rotation / 360.0, 0.5)).r * 0.11;

@@ -95,6 +95,12 @@ class RenderSystem::Impl {
       }
       programs_[name] = std::move(p);
     }
+    // Drawing a group from its place in the frame's instance buffer by base
+    // instance keeps every mesh's arrays fixed. Moving the arrays' offsets
+    // per draw instead makes the software renderer's vertex fetch code be
+    // built anew for some offsets, a stall of tens of milliseconds mid-run
+    // that no warm-up can foresee.
+    baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &billboardBuffer_);
     // The billboard quad, shared by particles and shadows.
@@ -482,6 +488,10 @@ class RenderSystem::Impl {
       glEnableVertexAttribArray(kAttrModel + i);
       glVertexAttribDivisor(kAttrModel + i, 1);
     }
+    if (baseInstance_) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      PointInstanceArrays(0);
+    }
     glBindVertexArray(0);
     g->indexCount = static_cast<GLsizei>(sub.mesh.indices.size());
     sub.gpu = g;
@@ -554,15 +564,26 @@ class RenderSystem::Impl {
     UseProgram(p);
     ApplyMaterial(p, m);
     glBindVertexArray(mesh.vao);
+    if (baseInstance_) {
+      glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                          static_cast<GLsizei>(count),
+                                          static_cast<GLuint>(first));
+      return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    size_t base = first * sizeof(Instance);
+    PointInstanceArrays(first * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+  }
+
+  // The per-copy arrays of the bound VAO, read from the instance buffer at
+  // byte `base`.
+  static void PointInstanceArrays(size_t base) {
     for (GLuint i = 0; i < 4; ++i)
       glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + i * 16));
     glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + 64));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
   }
 
   void DrawMeshGroup(DrawGroup& g) {
@@ -815,6 +836,7 @@ class RenderSystem::Impl {
   std::map<std::string, GlProgram, std::less<>> programs_;
   std::unordered_map<const GlProgram*, uint64_t> programPass_;
   uint64_t pass_ = 0;
+  bool baseInstance_ = false;
   GLuint instanceBuffer_ = 0, billboardBuffer_ = 0, quadBuffer_ = 0, billboardVao_ = 0;
   GLuint cloudTexture_ = 0;
   SubMesh skyMesh_, warmMesh_, warmSkyMesh_;
