@@ -1,6 +1,9 @@
 #include "platform/net/protocol_rooms_client.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/engine/log.h"
 
 namespace md {
 namespace {
@@ -42,13 +45,18 @@ bool ProtocolRoomsClient::JoinRoom(std::string_view name) {
 }
 
 bool ProtocolRoomsClient::LeaveRoom() {
-  if (!inRoom_) return false;
+  if (!inRoom_ || leaving_) return false;
   out_.kind = MessageKind::kLeaveRoom;
-  return Send(out_);
+  if (!Send(out_)) return false;
+  // Until the server's answer the room still reads as joined, but nothing
+  // more goes into it: a picture sent after the leave would reach a server
+  // that no longer counts this client in the room.
+  leaving_ = true;
+  return true;
 }
 
 void ProtocolRoomsClient::SetRoomOpen(bool open) {
-  if (!IsMasterClient()) return;
+  if (!IsMasterClient() || leaving_) return;
   out_.kind = MessageKind::kSetOpen;
   out_.open = open;
   // Known at once here, so that a room closed at the end of the countdown
@@ -59,7 +67,8 @@ void ProtocolRoomsClient::SetRoomOpen(bool open) {
 bool ProtocolRoomsClient::Call(uint32_t viewId, std::string_view callName, net::CallTarget target,
                                std::span<const uint8_t> data) {
   net::RoomCall call;
-  if (!inRoom_ || !net::RoomCallByName(callName, &call) || data.size() > net::kMaxCallArgBytes)
+  if (!SendsIntoRoom() || !net::RoomCallByName(callName, &call) ||
+      data.size() > net::kMaxCallArgBytes)
     return false;
   out_.kind = MessageKind::kCall;
   out_.call = call;
@@ -70,14 +79,14 @@ bool ProtocolRoomsClient::Call(uint32_t viewId, std::string_view callName, net::
 }
 
 uint32_t ProtocolRoomsClient::Instantiate(std::string_view templateName) {
-  if (!inRoom_) return 0;
+  if (!SendsIntoRoom()) return 0;
   out_.kind = MessageKind::kCreateCopy;
   out_.text = templateName;
   return Send(out_) ? net::CopyViewId(actor_) : 0;
 }
 
 bool ProtocolRoomsClient::WriteStream(uint32_t viewId, std::span<const uint8_t> data) {
-  if (!inRoom_ || data.size() > net::kMaxStreamBytes) return false;
+  if (!SendsIntoRoom() || data.size() > net::kMaxStreamBytes) return false;
   out_.kind = MessageKind::kStream;
   out_.viewId = viewId;
   out_.data.assign(data.begin(), data.end());
@@ -130,6 +139,7 @@ void ProtocolRoomsClient::LinkDown(bool tell) {
 
 void ProtocolRoomsClient::ResetRoom() {
   inRoom_ = false;
+  leaving_ = false;
   roomName_.clear();
   master_ = 0;
   open_ = true;
@@ -262,6 +272,10 @@ void ProtocolRoomsClient::Receive(std::span<const uint8_t> packet) {
       break;
     case MessageKind::kRefused:
       ++stats_.refused;
+      // A refusal means this client sent what the server will not take: a
+      // fault here or a server of another mind, worth a line for whoever looks.
+      LogWarning("room server refused message kind " + std::to_string(in_.refusedKind) + ": " +
+                 std::string(RefusalName(in_.reason)));
       break;
     default:
       break;

@@ -69,11 +69,13 @@ class ProtocolRoomsClient : public RoomsClient {
   void Queue(RoomsEventKind kind);
   void EnterRoom(const net::RoomMessage& m);
   bool CallFitsRoom(const net::RoomMessage& m) const;
+  bool SendsIntoRoom() const { return inRoom_ && !leaving_; }
   void ResetRoom();
 
   bool welcomed_ = false;
   uint32_t actor_ = 0;
   bool inRoom_ = false;
+  bool leaving_ = false;  // the leave is sent, its answer not yet here
   std::string roomName_;
   uint32_t master_ = 0;
   bool open_ = true;

@@ -207,6 +207,20 @@ TEST_F(HubRoom, TheLobbyListsRoomsAndATakenNameIsRefused) {
   EXPECT_EQ(Kinds(Drain(*third)), std::vector{RoomsEventKind::kJoined});
 }
 
+TEST_F(HubRoom, NothingMoreGoesIntoARoomOnceItsLeaveIsSent) {
+  const uint32_t view = host->Instantiate(net::kHostStreamerTemplate);
+  ASSERT_NE(view, 0u);
+  ASSERT_TRUE(host->LeaveRoom());
+  EXPECT_FALSE(host->LeaveRoom()) << "one leave";
+  EXPECT_FALSE(host->WriteStream(view, Bytes("frame")));
+  EXPECT_FALSE(host->Call(net::kRaceManagerView, "SendStartGame", CallTarget::kAll, {}));
+  EXPECT_EQ(host->Instantiate(net::kHostStreamerTemplate), 0u);
+  EXPECT_EQ(Kinds(Drain(*host)), std::vector{RoomsEventKind::kLeft});
+  EXPECT_EQ(hub.Server().RefusedCount(), 0u) << "the server saw nothing after the leave";
+  EXPECT_TRUE(host->InLobby());
+  EXPECT_TRUE(host->CreateRoom("")) << "a room again after the answer";
+}
+
 TEST(MemoryRoomHub, ADestroyedClientLeavesAtOnce) {
   MemoryRoomHub hub;
   auto a = hub.NewClient();
