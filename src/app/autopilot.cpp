@@ -332,6 +332,24 @@ int Autopilot::PowerUpLane(Engine& engine, Vec3 feet) {
   return lane;
 }
 
+bool BarrierNotice::Missed(bool any, float nearZ, int lane, float missChance) {
+  if (!any) {
+    // The lane is clear: whatever comes into it next is new, and the last
+    // barrier's miss must not carry over to it (nor into the next run).
+    missing_ = false;
+    lastNearZ_ = -1e9f;
+    return false;
+  }
+  if (nearZ > lastNearZ_ + 2 || lane != lastLane_) {
+    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
+    const float draw = static_cast<float>(rng_ >> 40) / static_cast<float>(1u << 24);
+    missing_ = draw < missChance;
+  }
+  lastNearZ_ = nearZ;
+  lastLane_ = lane;
+  return missing_;
+}
+
 bool Autopilot::Steer(Engine& engine, HeroController& heroRef) {
   HeroController* hero = &heroRef;
   GameObject* runner = &hero->Object();
@@ -347,19 +365,13 @@ bool Autopilot::Steer(Engine& engine, HeroController& heroRef) {
   const float late = 1 - skill_;
 
   const int lane = std::clamp(hero->numberLaneNew, -1, 1);
-  // A new barrier at the front of this lane: a less able bot may not notice
-  // it at all (decided once per barrier).
+  // A new barrier at the front of this lane: a less able or a tired bot may
+  // not notice it at all.
   const Threat& front = lanes_[lane + 1];
-  if (front.any && (front.nearZ > lastNearZ_ + 2 || lane != lastLane_)) {
-    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
-    const float draw = static_cast<float>(rng_ >> 40) / static_cast<float>(1u << 24);
-    const float road = track ? track->distanceRun : 0;
-    const float tired = std::max(0.0f, road - kTiredFrom) / kTiredPer * 0.01f;
-    missing_ = draw < (1 - skill_) * kMissShare + tired;
-  }
-  lastNearZ_ = front.any ? front.nearZ : 1e9f;
-  lastLane_ = lane;
-  if (missing_ && front.any) return false;
+  const float road = track ? track->distanceRun : 0;
+  const float tired = std::max(0.0f, road - kTiredFrom) / kTiredPer * 0.01f;
+  if (notice_.Missed(front.any, front.nearZ, lane, (1 - skill_) * kMissShare + tired))
+    return false;
   // Step aside early, as soon as a lane ahead is clearer than this one.
   if (hero->doneMoveLeftRight && hero->doneBackHero &&
       lanes_[lane + 1].clearZ < kLookAhead * (0.4f + 0.6f * skill_)) {

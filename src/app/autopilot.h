@@ -35,11 +35,29 @@ class PageMainGame;
 enum class AutopilotAction { kNone, kJump, kRoll, kDodge };
 AutopilotAction ActionFor(float bottomAboveFeet, float topAboveFeet, bool slowsOnly, bool ramp);
 
+// Whether the bot fails to notice the barrier at the front of its lane,
+// decided once per barrier: one further off than the last, in another lane,
+// or after a clear stretch is a new barrier with a draw of its own. Its own
+// random source keeps the game's draws as they would be without the bot.
+class BarrierNotice {
+ public:
+  explicit BarrierNotice(uint64_t seed) : rng_(seed) {}
+  // Called every frame with what is at the front of the lane (`any` false
+  // when nothing is); `missChance` is drawn against for a new barrier.
+  bool Missed(bool any, float nearZ, int lane, float missChance);
+
+ private:
+  uint64_t rng_;
+  float lastNearZ_ = -1e9f;
+  int lastLane_ = 0;
+  bool missing_ = false;
+};
+
 class Autopilot {
  public:
   // Skill from 0 (no steering) to 1.
   explicit Autopilot(float skill)
-      : skill_(skill), rng_(0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(skill * 1000)) {}
+      : skill_(skill), notice_(0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(skill * 1000)) {}
 
   // Feeds this frame's presses; call before the engine runs the frame.
   void BeforeFrame(Engine& engine);
@@ -94,13 +112,7 @@ class Autopilot {
   int lessonIn_ = 0;     // frames before the next tutorial lesson
   int secondTapIn_ = 0;  // frames until the second tap of a double tap (0: none)
   int lastStatus_ = -1;
-  // Which barrier is at the front of the lane, and whether this bot has
-  // failed to notice it; its own random source keeps the game's draws as
-  // they would be without it.
-  uint64_t rng_;
-  float lastNearZ_ = 1e9f;
-  int lastLane_ = 0;
-  bool missing_ = false;
+  BarrierNotice notice_;
 };
 
 }  // namespace md

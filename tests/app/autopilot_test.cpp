@@ -31,6 +31,27 @@ TEST(Autopilot, WhatItDoesAboutABarrierInItsLane) {
     EXPECT_EQ(ActionFor(c.bottom, c.top, c.slowsOnly, c.ramp), c.expected) << c.what;
 }
 
+TEST(Autopilot, ABarrierIsNoticedOrMissedOnceAndAMissEndsWithIt) {
+  BarrierNotice always(1);
+  // A missed barrier stays missed as it comes closer.
+  EXPECT_TRUE(always.Missed(true, 30, 0, 1));
+  EXPECT_TRUE(always.Missed(true, 20, 0, 0)) << "no new draw for the same barrier";
+  // A clear stretch, then a barrier that should be noticed: a new draw.
+  EXPECT_FALSE(always.Missed(false, 1e9f, 0, 1));
+  EXPECT_FALSE(always.Missed(true, 5, 0, 0)) << "even nearer than the last one";
+  // Further off than the last, or in another lane: a new barrier.
+  EXPECT_TRUE(always.Missed(true, 40, 0, 1));
+  EXPECT_FALSE(always.Missed(true, 39, 1, 0));
+  // About the chance it is given, over many barriers.
+  BarrierNotice some(7);
+  int missed = 0;
+  for (int i = 0; i < 2000; ++i) {
+    missed += some.Missed(true, 30, 0, 0.25f);
+    some.Missed(false, 0, 0, 0.25f);
+  }
+  EXPECT_NEAR(missed / 2000.0, 0.25, 0.04);
+}
+
 TEST_F(GameRun, TheBotRunsAMinuteOfRoadAndNotSteeringCrashesRunAfterRun) {
   struct Case {
     const char* skill;
