@@ -503,6 +503,11 @@ void HeroController::ClearTrackAround() {
 // ---- Running styles ------------------------------------------------------------------------------
 
 void HeroController::PlayStyle() {
+  // A balloon flight plays its own clips from the climb-in to the landing,
+  // and only those lead it on: a style changed meanwhile (a magnet running
+  // out) waits for the landing's return to the run, or the flight would
+  // stall with the runner on the ground.
+  if (Modules::statusGame == StatusGame::flyScene) return;
   if (const AnimationClipRef* clip = RunClipOf(typeAniRun); clip && *clip)
     CallAniNew(*clip, typeAniRun, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }

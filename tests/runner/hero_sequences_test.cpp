@@ -113,6 +113,22 @@ TEST_F(HeroSequences, ABalloonTakenInAJetpackFlightDropsItAndGivesTheBoardBackAf
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runSkis);
 }
 
+TEST_F(HeroSequences, APowerUpEndingDuringTheFlightLeavesTheBalloonsClipsToLeadIt) {
+  Modules::useMagnet = true;
+  hero->typeAniRun = TypeAniRun::runMagnet;
+  hero->TakeBalloon(*BalloonItem());
+  ASSERT_EQ(hero->mesAniRunNow, TypeAniRun::balloonUp);
+  hero->RemoveMagnetItem(true);  // the magnet's time runs out in the climb-in
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::balloonUp);
+  EXPECT_EQ(hero->typeAniRun, TypeAniRun::runNormal) << "the new style is kept for later";
+  Until([&] { return hero->mesFlyBalloon; });
+  ASSERT_TRUE(hero->mesFlyBalloon) << "the climb still starts";
+  Until([&] { return Modules::statusGame == StatusGame::play; }, 900);
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  EXPECT_EQ(hero->counters.balloonFlights, 1);
+  EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::runNormal);
+}
+
 TEST_F(HeroSequences, TheClimbLaysOneSceneAndFallsOnTheFrameItReachesTheTop) {
   hero->TakeBalloon(*BalloonItem());
   Until([&] { return hero->mesFlyBalloon; });
