@@ -36,7 +36,11 @@ constexpr int kResultLook = 90;
 constexpr int kLessonPause = 45;
 constexpr int kDoubleTapGap = 6;
 // The share of barriers a bot of skill 0 would not notice (scaled by 1 - skill).
-constexpr float kMissShare = 0.35f;
+// Not every miss is a crash (a low barrier may be stumbled over, a ramp run
+// up), and about one barrier in 100-150 m stands in the bot's lane: at 0.6 a
+// bot of 0.2 crashes within 100-800 m of open road (half a minute), one of
+// 0.5 within 400-1500 m, so a race between 1 and 0.2 is decided early.
+constexpr float kMissShare = 0.6f;
 // Even the best bot tires, as a person does at top speed: past a few minutes
 // of road (kTiredFrom units, about three minutes) each new barrier has a
 // growing chance of going unnoticed, one in a hundred every kTiredPer units
