@@ -40,8 +40,13 @@ struct MeshData {
   // Splits triangles until no edge spans more than `maxDepth` along z (or
   // `maxLength` in any direction). The curved world bends each vertex, so a
   // long face with vertices only at its ends would bend as a straight chord
-  // and pull away from its neighbours.
-  void SubdivideForBend(float maxDepth = 6.0f, float maxLength = 20.0f);
+  // and pull away from its neighbours. The chord of a piece L long sags
+  // bend * L^2 / 4 below the curve: at the strongest bend the road takes
+  // (2.6e-3 a metre squared) a 10 m piece sags 6.5 cm, less than a rail's
+  // height above its sleepers, so a 20 m road piece is cut in two and a 10 m
+  // rail not at all (at 6 m they were cut in four and two: a fifth of the
+  // road's vertices for a sag no one sees).
+  void SubdivideForBend(float maxDepth = 10.5f, float maxLength = 20.0f);
   // Joins identical vertices and drops unused ones: fewer vertices to shade.
   void Weld();
 };
