@@ -7,10 +7,12 @@ full-screen shield with a card in the middle, on the 480x800 reference.
 Captions name rows of the text table (RaceCaption), so they follow the
 language; the lobby's own messages are fixed English texts. Run it again
 after changing a value here."""
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from ui_json import rect, stretch, write_json  # noqa: E402
 
 CARD = "#1D3F86"
 BAND = "#254C9C"
@@ -31,15 +33,6 @@ CARD_W, CARD_H = 440, 720
 INNER_W = 400
 ROW_H, ROW_GAP = 32, 4
 LIST_H = 10 * ROW_H + 9 * ROW_GAP + 16
-
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0, 0), (0, 0))
 
 
 def label(name, value, size, pos, box, align=4, color=TEXT, caption=None, font="A:EN"):
@@ -187,9 +180,7 @@ def room():
 
 
 def write(name, tree):
-    with open(os.path.join(HERE, name), "w") as f:
-        json.dump(tree, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(HERE, name), tree)
 
 
 write("lobby.json", lobby())

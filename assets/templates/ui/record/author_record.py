@@ -5,10 +5,12 @@ right), the rate dialog, the clip viewer and the clip's sharing screen. The
 dialogs are dimmed full-screen shields with a card in the middle, on the
 480x800 reference, like the settings dialogs. Run it again after changing a
 value here."""
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from ui_json import rect, stretch, write_json  # noqa: E402
 
 CARD = "#1D3F86"
 BUTTON = "#2C58B0"
@@ -23,15 +25,6 @@ BAR = "#1D3F86E0"
 # 136 reference pixels deep) so it covers neither, in the menu or a run.
 BAR_TOP = -146
 BAR_W, BAR_H, BAR_GAP = 132, 40, 6
-
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0, 0), (0, 0))
 
 
 def text(name, value, size, pos, box, align=4, color=TEXT, font="A:EN", wrap=False):
@@ -184,6 +177,4 @@ def record_canvas():
             "children": [bar, rate_box(), player_box(), share_box()]}
 
 
-with open(os.path.join(HERE, "record_canvas.json"), "w") as f:
-    json.dump(record_canvas(), f, indent=1)
-    f.write("\n")
+write_json(os.path.join(HERE, "record_canvas.json"), record_canvas())

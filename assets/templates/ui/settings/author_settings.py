@@ -3,10 +3,12 @@
 language_list.json beside this script). Both are panels of the main page:
 a dimmed full-screen shield with a card in the middle, on the 480x800
 reference. Run it again after changing a value here."""
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from ui_json import rect, stretch, write_json  # noqa: E402
 
 CARD = "#1D3F86"
 ROW = "#2C58B0"
@@ -21,15 +23,6 @@ SHIELD = "#0A1430B0"
 CARD_W, CARD_H = 440, 690
 ROW_W, ROW_H, GAP = 400, 50, 8
 TITLE_H = 70
-
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0, 0), (0, 0))
 
 
 def text(name, value, size, pos, box, align=4, color=TEXT, font="A:EN"):
@@ -167,9 +160,7 @@ def language_list():
 
 
 def write(name, tree):
-    with open(os.path.join(HERE, name), "w") as f:
-        json.dump(tree, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(HERE, name), tree)
 
 
 write("settings.json", settings())

@@ -5,10 +5,12 @@ share and invite dialogs and the friends board. Each screen is a dimmed
 full-screen shield with a card in the middle, on the 480x800 reference, and
 opens and closes as every dialog does (UiDialog). Run it again after
 changing a value here."""
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from ui_json import rect, stretch, write_json  # noqa: E402
 
 CARD = "#1D3F86"
 ROW = "#2C58B0"
@@ -20,15 +22,6 @@ GREY = "#5B6B85"
 RED = "#D9483B"
 # The network's built-in portraits, in the order the account keeps them.
 PORTRAITS = ["#E8734A", "#4AA3E8", "#7BC96F", "#B57BE0", "#F2C230", "#E05A8A"]
-
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=(0, 0)):
-    return rect((0, 0), (1, 1), (0, 0), list(inset))
 
 
 def text(name, value, size, pos, box, align=4, color=TEXT, font="A:EN", wrap=False):
@@ -211,9 +204,7 @@ def friends_board():
 
 
 def write(name, tree):
-    with open(os.path.join(HERE, name), "w") as f:
-        json.dump(tree, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_json(os.path.join(HERE, name), tree)
 
 
 write("login.json", login())
