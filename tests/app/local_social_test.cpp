@@ -16,6 +16,7 @@
 #include "platform/render/image.h"
 #include "platform/social/social_account_rules.h"
 #include "server/scores/score_server.h"
+#include "tests/support/local_score_server.h"
 #include "tests/platform/prefs/temp_dir.h"
 
 namespace md::test {
@@ -108,15 +109,8 @@ struct Player {
 struct LocalSocialTest : ::testing::Test {
   LocalSocialTest() {
     SetLogLevel(LogLevel::kError);
-    scores::ScoreServerOptions o;
-    o.port = 0;
-    o.database = dir.File("scores.sqlite");
-    o.assetDir = MD_ASSET_DIR;
-    o.threads = 2;
-    std::string error;
-    server = scores::ScoreServer::Start(o, error);
-    EXPECT_TRUE(server) << error;
-    address = "http://127.0.0.1:" + std::to_string(server ? server->port() : 0);
+    server = StartLocalScoreServer(dir.File("scores.sqlite"));
+    address = LocalAddress(server.get());
   }
   ~LocalSocialTest() override { SetLogLevel(LogLevel::kInfo); }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/prefs/preferences.h"
 #include "server/scores/score_server.h"
+#include "tests/support/local_score_server.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 #include "tests/platform/prefs/temp_dir.h"
@@ -21,15 +22,8 @@ namespace {
 
 struct ScoreClientTest : ::testing::Test {
   ScoreClientTest() : device(dir.path) {
-    scores::ScoreServerOptions o;
-    o.port = 0;
-    o.database = dir.File("scores.sqlite");
-    o.assetDir = MD_ASSET_DIR;
-    o.threads = 2;
-    std::string error;
-    server = scores::ScoreServer::Start(o, error);
-    EXPECT_TRUE(server) << error;
-    const std::string base = "http://127.0.0.1:" + std::to_string(server ? server->port() : 0);
+    server = StartLocalScoreServer(dir.File("scores.sqlite"));
+    const std::string base = LocalAddress(server.get());
     Modules::SetServerAddresses(base, base);
     SaveLoadData::SetStore(&prefs);
     Modules::fbName = "Ann";
