@@ -16,7 +16,8 @@
 // the game does, then reports the first run frame and the worst of the next
 // 300 frames (firstFrameMs, worstFrameMs); MD_BENCH_NO_WARM_UP=1 skips the
 // warm-up to show what it saves (start with MESA_SHADER_CACHE_DISABLE=true so
-// an earlier run's disk cache does not hide the compilation).
+// an earlier run's disk cache does not hide the compilation), and
+// MD_BENCH_SHOT=frame.png saves the run frame to look at.
 //   road_frame_bench                                   all cores
 //   LP_NUM_THREADS=2 taskset -c 0,1 road_frame_bench   two cores
 #include <benchmark/benchmark.h>
@@ -179,6 +180,8 @@ struct Run {
     Modules::speedGame = Modules::maxSpeedGame;
     firstFrameMs = Frame();
     for (int i = 0; i < 300; ++i) worstFrameMs = std::max(worstFrameMs, Frame());
+    if (const char* shot = std::getenv("MD_BENCH_SHOT"))
+      if (!render->SaveScreenshotPng(shot, error)) return false;
     return true;
   }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/render/curved_world.h"
 #include "platform/render/gl_shader.h"
+#include "platform/render/sky_dome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in float vHeight;
 in vec3 vColor;
 in float vAzimuth;
@@ -174,24 +175,27 @@ uniform float _Rotation;  // degrees about the vertical
 uniform sampler2D uCloudProfile;
 out vec4 fragColor;
 void main() {
+#ifdef CLOUDS
   float h = vHeight;
   // Round cloud tops standing on the horizon; their outline round the sky
   // is precomputed (uCloudProfile), so the sky costs one lookup per pixel.
-  float top = texture(uCloudProfile, vec2(vAzimuth + _Rotation / 360.0, 0.5)).r * 0.11;
-  float cloud = (1.0 - smoothstep(top - 0.006, top, h)) * smoothstep(-0.01, 0.03, h);
+  float top = texture(uCloudProfile, vec2(vAzimuth + _Rotation / 360.0, 0.5)).r * CLOUD_TOP;
+  float cloud = (1.0 - smoothstep(top - 0.006, top, h)) * smoothstep(CLOUD_FOOT, 0.03, h);
   // Shade the underside of the clouds a little so they read as puffs.
   vec3 cloudCol = mix(_CloudColor.rgb * 0.86 + _HorizonColor.rgb * 0.14, _CloudColor.rgb,
                       clamp(h / max(top, 0.001), 0.0, 1.0));
   fragColor = vec4(mix(vColor, cloudCol, cloud * _CloudAmount), 1.0);
+#else
+  fragColor = vec4(vColor, 1.0);
+#endif
 }
 )";
 
 }  // namespace
 
 const std::vector<std::string>& ProgramNames() {
-  static const std::vector<std::string> kNames = {"lit",      "unlit",  "lit+texture",
-                                                  "unlit+texture", "sky", "particle",
-                                                  "shadow"};
+  static const std::vector<std::string> kNames = {
+      "lit", "unlit", "lit+texture", "unlit+texture", "sky", "sky-gradient", "particle", "shadow"};
   return kNames;
 }
 
@@ -212,9 +216,14 @@ bool BuildProgram(std::string_view name, GlProgram* out, std::string* error,
     vs = {kWorldHeader, define, kBendGlsl, kBillboardVertex};
     fs = {"#version 330 core\n", define, kBillboardFragment};
     p.billboard = true;
-  } else if (name == "sky") {
+  } else if (name == "sky" || name == "sky-gradient") {
+    // The cloud band's heights are the dome's (sky_dome.h), which is cut
+    // where this program stops differing from its gradient twin.
+    static const std::string kClouds = "#define CLOUDS\n#define CLOUD_TOP " +
+                                       std::to_string(kCloudTop) + "\n#define CLOUD_FOOT " +
+                                       std::to_string(kCloudFoot) + "\n";
     vs = {kSkyVertex};
-    fs = {kSkyFragment};
+    fs = {"#version 330 core\n", name == "sky" ? kClouds.c_str() : "", kSkyFragment};
     p.sky = true;
     p.colorDefaults["_TopColor"] = {0.25f, 0.55f, 0.95f, 1};
     p.colorDefaults["_HorizonColor"] = {0.75f, 0.88f, 0.98f, 1};

@@ -46,7 +46,8 @@ struct GlProgram {
   bool sky = false;
 };
 
-// The program names: "lit", "unlit", "sky", "particle", "shadow", and the
+// The program names: "lit", "unlit", "sky" (the cloud band round the
+// horizon), "sky-gradient" (the rest of the sky), "particle", "shadow", and the
 // textured twins "lit+texture" and "unlit+texture" that materials with a
 // texture draw with (a software rasteriser pays for a texture lookup on every
 // pixel even when a uniform says to skip it, so untextured faces get a

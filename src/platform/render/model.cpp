@@ -129,11 +129,16 @@ PrimitiveParams DetailForDistance(const PrimitiveParams& p, float scale, float d
   int wanted = static_cast<int>(
       std::ceil(2 * kPi * r / (distance * kRadiansPerPixel * kFacetPixels)));
   int segments = std::clamp(wanted, std::min(kMinSegments, p.segments), p.segments);
-  if (segments == p.segments) return p;
+  // A quarter of the segments per half circle keeps the facets as tall as
+  // they are wide: authored parts often have twice that, which close up
+  // rounds the silhouette against the light and at a distance is only
+  // vertices (a character's head at 12 m is 30 pixels across).
+  bool hasRings = p.shape == PrimitiveShape::kSphere || p.shape == PrimitiveShape::kCapsule;
+  int rings = hasRings ? std::clamp((segments + 3) / 4, std::min(2, p.rings), p.rings) : p.rings;
+  if (segments == p.segments && rings == p.rings) return p;
   PrimitiveParams q = p;
   q.segments = segments;
-  // Rings follow the segments, keeping the part as round one way as the other.
-  q.rings = std::max(std::min(p.rings, 3), (p.rings * segments + p.segments - 1) / p.segments);
+  q.rings = rings;
   return q;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_environment.h"
+#include "platform/render/sky_dome.h"
 #include "platform/window/window.h"
 
 namespace md {
@@ -34,6 +35,11 @@ struct GpuMesh {
 };
 
 namespace {
+
+// How many vertices of opaque geometry go to the driver between flushes
+// (see DrawCamera): a run frame submits about 45,000, so its pixels start in
+// four or five batches.
+constexpr int64_t kVerticesPerFlush = 10000;
 
 struct Instance {
   float model[16];
@@ -122,13 +128,10 @@ class RenderSystem::Impl {
                           reinterpret_cast<void*>(16));
     glVertexAttribDivisor(kAttrBillboardColor, 1);
     glBindVertexArray(0);
-    // The sky dome.
-    PrimitiveParams dome;
-    dome.shape = PrimitiveShape::kSphere;
-    dome.radius = 1;
-    dome.segments = 48;
-    dome.rings = 10;
-    skyMesh_.mesh = MakePrimitive(dome);
+    // The sky dome: its gradient, and the band where clouds stand.
+    SkyDome dome = MakeSkyDome();
+    skyGradientMesh_.mesh = std::move(dome.gradient);
+    skyCloudMesh_.mesh = std::move(dome.clouds);
     std::vector<float> profile = CloudProfile(512);
     std::vector<uint8_t> bytes(profile.size());
     for (size_t i = 0; i < profile.size(); ++i)
@@ -169,7 +172,8 @@ class RenderSystem::Impl {
     glDeleteBuffers(1, &quadBuffer_);
     glDeleteVertexArrays(1, &billboardVao_);
     glDeleteTextures(1, &cloudTexture_);
-    skyMesh_.gpu.reset();
+    skyGradientMesh_.gpu.reset();
+    skyCloudMesh_.gpu.reset();
     warmMesh_.gpu.reset();
     warmSkyMesh_.gpu.reset();
     // Meshes of the shared models are freed now, while the context lives.
@@ -312,7 +316,19 @@ class RenderSystem::Impl {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    for (DrawGroup* g : opaque_) DrawMeshGroup(*g);
+    // A software rasteriser starts on a frame's pixels only when it is
+    // flushed, and until then the main thread's vertex work has the cores to
+    // itself. Handing it the near geometry (drawn first) every so many
+    // vertices lets the two overlap: on two cores a run frame takes a sixth
+    // less time. A GPU driver flushes on its own; the call costs it nothing.
+    int64_t sinceFlush = verticesDrawn_;
+    for (DrawGroup* g : opaque_) {
+      DrawMeshGroup(*g);
+      if (verticesDrawn_ - sinceFlush >= kVerticesPerFlush) {
+        glFlush();
+        sinceFlush = verticesDrawn_;
+      }
+    }
     if (mode == CameraClear::kSky) DrawSky(env);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -368,7 +384,7 @@ class RenderSystem::Impl {
       if (it == programs_.end()) return nullptr;
     }
     if (it->second.billboard || it->second.sky) {
-      it = programs_.find(m.shader == "sky" ? "unlit" : "lit");
+      it = programs_.find(it->second.sky ? "unlit" : "lit");
       if (it == programs_.end()) return nullptr;
     }
     return &it->second;
@@ -598,14 +614,16 @@ class RenderSystem::Impl {
     if (!m) return;
     Mat4 rotOnly = view_;
     rotOnly.m[3][0] = rotOnly.m[3][1] = rotOnly.m[3][2] = 0;
-    if (DrawDome(skyMesh_, proj_ * rotOnly, *m, &env)) ++drawCalls_;
+    Mat4 vp = proj_ * rotOnly;
+    if (DrawDome(skyGradientMesh_, "sky-gradient", vp, *m, &env)) ++drawCalls_;
+    if (DrawDome(skyCloudMesh_, "sky", vp, *m, &env)) ++drawCalls_;
   }
 
-  // The sky's program over `dome`, with `env`'s fog as the horizon when the
-  // material names none. False without a sky program.
-  bool DrawDome(const SubMesh& dome, const Mat4& vp, const Material& m,
-                const SceneEnvironment* env) {
-    auto it = programs_.find("sky");
+  // A sky program over `dome`, with `env`'s fog as the horizon when the
+  // material names none. False without that program.
+  bool DrawDome(const SubMesh& dome, std::string_view program, const Mat4& vp,
+                const Material& m, const SceneEnvironment* env) {
+    auto it = programs_.find(program);
     if (it == programs_.end()) return false;
     const GlProgram& p = it->second;
     bool first = !dome.gpu;
@@ -808,7 +826,8 @@ class RenderSystem::Impl {
       billboards_.clear();
     } else if (m.shader == "sky") {
       glDisable(GL_BLEND);
-      DrawDome(warmSkyMesh_, viewProj_, m, nullptr);
+      for (const char* program : {"sky-gradient", "sky"})
+        DrawDome(warmSkyMesh_, program, viewProj_, m, nullptr);
     } else if (const GlProgram* p = ProgramFor(m)) {
       SetDepthAndBlend(m);
       DrawInstanced(warmMesh_, *p, m, 0, 1);
@@ -839,7 +858,7 @@ class RenderSystem::Impl {
   bool baseInstance_ = false;
   GLuint instanceBuffer_ = 0, billboardBuffer_ = 0, quadBuffer_ = 0, billboardVao_ = 0;
   GLuint cloudTexture_ = 0;
-  SubMesh skyMesh_, warmMesh_, warmSkyMesh_;
+  SubMesh skyGradientMesh_, skyCloudMesh_, warmMesh_, warmSkyMesh_;
   std::vector<WarmItem> warmQueue_;
   size_t warmNext_ = 0;
   MaterialRef defaultSky_, particleMaterial_, shadowMaterial_;

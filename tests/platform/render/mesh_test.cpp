@@ -2,6 +2,7 @@
 // from, checked without a GL context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/render/model.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sky_dome.h"
 
 namespace md {
 namespace {
@@ -109,6 +111,33 @@ TEST(Subdivision, LongFacesAreCutAlongTheTrackAndStayWelded) {
   MeshData small = MakePrimitive(PrimitiveParams{});
   small.SubdivideForBend();
   EXPECT_EQ(small.vertices.size(), 24u);
+}
+
+// Only the band round the horizon pays for the cloud outline, so every pixel
+// the cloud shader could change must be in it, and the rest must not be.
+TEST(SkyDome, TheCloudBandHoldsEveryHeightCloudsCanReachAndNoOther) {
+  SkyDome dome = MakeSkyDome(48);
+  float bandLow = 1, bandHigh = -1;
+  for (const Vertex& v : dome.clouds.vertices) {
+    EXPECT_NEAR(Length(v.position), 1.0f, 1e-4f);
+    bandLow = std::min(bandLow, v.position.y);
+    bandHigh = std::max(bandHigh, v.position.y);
+  }
+  EXPECT_FLOAT_EQ(bandLow, kCloudFoot);
+  EXPECT_FLOAT_EQ(bandHigh, kCloudTop);
+  float lowest = 1, highest = -1;
+  for (const Vertex& v : dome.gradient.vertices) {
+    EXPECT_NEAR(Length(v.position), 1.0f, 1e-4f);
+    EXPECT_TRUE(v.position.y <= kCloudFoot || v.position.y >= kCloudTop) << v.position.y;
+    lowest = std::min(lowest, v.position.y);
+    highest = std::max(highest, v.position.y);
+  }
+  EXPECT_FLOAT_EQ(lowest, -1);
+  EXPECT_FLOAT_EQ(highest, 1);
+  // Azimuth runs once round, seam repeated, so the outline does not wrap.
+  float uMax = 0;
+  for (const Vertex& v : dome.clouds.vertices) uMax = std::max(uMax, v.uv.x);
+  EXPECT_FLOAT_EQ(uMax, 1);
 }
 
 TEST(Bend, CpuFormulaBendsAheadOfThePivotOnly) {
@@ -239,7 +268,7 @@ TEST_F(ModelsTest, RoundPartsGetCoarserStandInsWithDistance) {
                               &error))
       << error;
   ASSERT_TRUE(assets.AddModel("coarsest", R"({"parts": [
-      {"shape": "sphere", "radius": 0.05, "segments": 6, "rings": 3}]})",
+      {"shape": "sphere", "radius": 0.05, "segments": 6, "rings": 2}]})",
                               &error))
       << error;
   ASSERT_TRUE(assets.AddModel("face", R"({"parts": [{"shape": "box", "size": [1, 1, 0.2]},

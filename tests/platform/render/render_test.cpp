@@ -369,6 +369,26 @@ TEST_F(RenderTest, SkyIsAGradientThatTurns) {
   EXPECT_EQ(Frame().pixels, a.pixels);
 }
 
+// The sky is drawn in two parts that meet at the cloud band's edges: no
+// pixel between them may show the clear colour, looking down, level or up.
+TEST_F(RenderTest, TheSkysTwoPartsMeetWithoutASeam) {
+  GameObject* envObject = engine_.CreateObject("Env");
+  SceneEnvironment* env = envObject->AddComponent<SceneEnvironment>();
+  env->fogColor = {1, 0, 1, 1};  // the clear colour: a seam would show it
+  MaterialRef sky = assets_.FindMaterial("sky");
+  sky->SetColor("_HorizonColor", {0.7f, 0.8f, 0.9f, 1});
+  Camera* cam = AddCamera({0, 0, 0}, {}, "sky");
+  cam->fieldOfView = 30;  // the band fills a good share of the view
+  for (float pitch : {25.0f, 3.0f, 0.0f, -3.0f, -25.0f}) {
+    cam->Object().GetTransform().SetLocalEulerAngles({pitch, 0, 0});
+    Image img = Frame();
+    int seams = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) seams += Near(img.Pixel(x, y), env->fogColor, 8);
+    EXPECT_EQ(seams, 0) << "pitch " << pitch;
+  }
+}
+
 TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
   AddCamera({0, 0, -6});
   AddMesh("cube", {0, 0, 0});
