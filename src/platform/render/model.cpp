@@ -108,13 +108,22 @@ struct PartSource : PrimitiveParams {
 // The distances automatic stand-ins are made for, and the detail they keep:
 // a round part gets enough segments that a facet spans at most
 // kFacetPixels at the game's view (62 degrees over 960 pixels).
-constexpr float kDetailDistances[] = {6, 12, 24, 48};
+constexpr float kDetailDistances[] = {6, 12, 24, 48, 96};
 constexpr float kRadiansPerPixel = 62.0f * kPi / 180.0f / 960.0f;
 constexpr float kFacetPixels = 5;
 constexpr int kMinSegments = 6;
+// A bevel narrower than this shows as a faint line along the edge at most; a
+// plain box draws a quarter of the vertices.
+constexpr float kBevelPixels = 1.5f;
 
 PrimitiveParams DetailForDistance(const PrimitiveParams& p, float scale, float distance) {
   if (distance <= 0) return p;
+  if (p.shape == PrimitiveShape::kBevelBox) {
+    if (p.bevel * scale >= distance * kRadiansPerPixel * kBevelPixels) return p;
+    PrimitiveParams q = p;
+    q.shape = PrimitiveShape::kBox;
+    return q;
+  }
   switch (p.shape) {
     case PrimitiveShape::kSphere:
     case PrimitiveShape::kCapsule:
@@ -362,20 +371,10 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
   model->name = name;
   model->parts = bake(0);
   model->Finish();
-  // Without authored stand-ins, round parts lose segments with distance
-  // where that saves a good share of the vertices.
-  if (!root.Has("lods")) {
-    size_t last = model->VertexCount();
-    for (float distance : kDetailDistances) {
-      auto standIn = std::make_shared<Model>();
-      standIn->name = name;
-      standIn->parts = bake(distance);
-      standIn->Finish();
-      if (standIn->VertexCount() * 4 > last * 3) continue;
-      last = standIn->VertexCount();
-      model->lods.push_back({distance, std::move(standIn)});
-    }
-  }
+  // Authored stand-ins first: up to the nearest of them, round parts lose
+  // segments and bevels go with distance where that saves a good share of
+  // the vertices.
+  std::vector<ModelLod> authored;
   if (root.Has("lods")) {
     AssetValue lods = root.Get("lods");
     if (!lods.IsArray()) return ctx.Fail(lods, "\"lods\" is a list"), fail();
@@ -387,7 +386,7 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
       }
       LodSource lod;
       if (!LoadFields(RecordFields<LodSource>(), &lod, l, ctx)) return fail();
-      float last = model->lods.empty() ? 0 : model->lods.back().from;
+      float last = authored.empty() ? 0 : authored.back().from;
       if (!(lod.from > last))
         return ctx.Fail(l.Get("from"), "each stand-in starts farther than the one before"), fail();
       std::string why;
@@ -400,9 +399,21 @@ bool RenderAssets::Build(const std::string& name, std::string* error, bool* insi
           ctx.Fail(l.Get("model"), why);
         return fail();
       }
-      model->lods.push_back({lod.from, models_.at(lod.model)});
+      authored.push_back({lod.from, models_.at(lod.model)});
     }
   }
+  size_t last = model->VertexCount();
+  for (float distance : kDetailDistances) {
+    if (!authored.empty() && distance >= authored.front().from) break;
+    auto standIn = std::make_shared<Model>();
+    standIn->name = name;
+    standIn->parts = bake(distance);
+    standIn->Finish();
+    if (standIn->VertexCount() * 4 > last * 3) continue;
+    last = standIn->VertexCount();
+    model->lods.push_back({distance, std::move(standIn)});
+  }
+  model->lods.insert(model->lods.end(), authored.begin(), authored.end());
   models_[name] = model;
   return true;
 }

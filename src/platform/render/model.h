@@ -13,7 +13,9 @@
 //     "lods": [ {"from": 50, "model": "track/road_20_far"} ] }
 // A model may name simpler stand-ins ("lods") drawn from a distance on: the
 // software renderer's cost is per vertex, and detail a few pixels across is
-// lost in the fog anyway. Culling still uses the model's own bounds.
+// lost in the fog anyway. Culling still uses the model's own bounds. Nearer
+// than the first of those, the loader makes its own: round parts with fewer
+// segments, bevels a pixel wide as plain boxes.
 // Shapes and their keys: box (size), bevelBox (size, bevel), cylinder (radius,
 // height, segments), cone (radius, radiusTop, height, segments), sphere
 // (radius, segments, rings), capsule (radius, height, segments, rings), disc

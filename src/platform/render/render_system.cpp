@@ -37,8 +37,9 @@ struct GpuMesh {
 namespace {
 
 // How many vertices of opaque geometry go to the driver between flushes
-// (see DrawCamera): a run frame submits about 45,000, so its pixels start in
-// four or five batches.
+// (see DrawCamera): a run frame submits about 40,000, so its pixels go in
+// five batches, the first small so the rasteriser's threads start early.
+constexpr int64_t kVerticesBeforeFirstFlush = 3000;
 constexpr int64_t kVerticesPerFlush = 10000;
 
 struct Instance {
@@ -321,12 +322,13 @@ class RenderSystem::Impl {
     // itself. Handing it the near geometry (drawn first) every so many
     // vertices lets the two overlap: on two cores a run frame takes a sixth
     // less time. A GPU driver flushes on its own; the call costs it nothing.
-    int64_t sinceFlush = verticesDrawn_;
+    int64_t sinceFlush = verticesDrawn_, batch = kVerticesBeforeFirstFlush;
     for (DrawGroup* g : opaque_) {
       DrawMeshGroup(*g);
-      if (verticesDrawn_ - sinceFlush >= kVerticesPerFlush) {
+      if (verticesDrawn_ - sinceFlush >= batch) {
         glFlush();
         sinceFlush = verticesDrawn_;
+        batch = kVerticesPerFlush;
       }
     }
     if (mode == CameraClear::kSky) DrawSky(env);

@@ -3,11 +3,34 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/engine/log.h"
 
 namespace md {
+
+namespace {
+
+// Mesa's software renderer starts a rasterising thread for every processor
+// the machine has, not for those this process may run on, and past about
+// eight they crowd the main thread's vertex work (a run frame on fifteen
+// processors: 6.4 ms with fifteen threads, 5.4 ms with eight). One thread
+// more than the usable processors keeps each one busy while another waits
+// for the next batch of work (on two: 9.6 ms against 10.5 ms with two
+// threads, 12 ms with fifteen). A count the player set stands.
+void ChooseSoftwareRendererThreads() {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  if (sched_getaffinity(0, sizeof(usable), &usable) != 0) return;
+  int threads = std::clamp(CPU_COUNT(&usable) + 1, 2, 8);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), /*overwrite=*/0);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* error) {
   if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -29,6 +52,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
   // One reference to the GL library for the life of the process: SDL unloads
   // it with the last GL window otherwise, and a driver unloaded before exit
   // reads as leaked memory to the sanitizer.
+  ChooseSoftwareRendererThreads();  // before the driver loads
   static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
   if (!glLoaded) {
     *error = std::string("cannot load OpenGL: ") + SDL_GetError();

@@ -259,6 +259,36 @@ TEST_F(ModelsTest, StandInsTakeOverFromTheirDistance) {
   EXPECT_NEAR(m->bounds.max.z - m->bounds.min.z, 1.0f, 0.01f);
 }
 
+// A bevel that would show a pixel or so wide is dropped with distance: the
+// box keeps its size and loses three quarters of its vertices.
+TEST_F(ModelsTest, NarrowBevelsBecomePlainBoxesFarAway) {
+  std::string error;
+  ASSERT_TRUE(assets.AddModel("crate", R"({"parts": [
+      {"shape": "bevelBox", "size": [2, 2, 2], "bevel": 0.08}]})",
+                              &error))
+      << error;
+  ASSERT_TRUE(assets.AddModel("box", R"({"parts": [{"shape": "box", "size": [2, 2, 2]}]})",
+                              &error))
+      << error;
+  // The same with an authored stand-in from 60 m: the loader's own come only
+  // nearer than that.
+  ASSERT_TRUE(assets.AddModel("marker", R"({"parts": [{"shape": "quad"}]})", &error)) << error;
+  ASSERT_TRUE(assets.AddModel("signed_crate", R"({"parts": [
+      {"shape": "bevelBox", "size": [2, 2, 2], "bevel": 0.08}],
+      "lods": [{"from": 60, "model": "marker"}]})",
+                              &error))
+      << error;
+  size_t plainBox = assets.FindModel("box")->VertexCount();
+  for (const char* name : {"crate", "signed_crate"}) {
+    ModelRef crate = assets.FindModel(name);
+    // 0.08 m is 1.5 pixels at about 47 m.
+    EXPECT_EQ(crate->ForDistance(40).VertexCount(), crate->VertexCount()) << name;
+    EXPECT_EQ(crate->ForDistance(48).VertexCount(), plainBox) << name;
+    EXPECT_NEAR(crate->ForDistance(48).bounds.max.x, 1.0f, 1e-4f) << name;
+  }
+  EXPECT_EQ(assets.FindModel("signed_crate")->ForDistance(100).name, "marker");
+}
+
 // Round parts that would show a few pixels across lose segments with
 // distance on their own; square ones and authored stand-ins are left alone.
 TEST_F(ModelsTest, RoundPartsGetCoarserStandInsWithDistance) {
