@@ -18,8 +18,10 @@
 // warm-up to show what it saves (start with MESA_SHADER_CACHE_DISABLE=true so
 // an earlier run's disk cache does not hide the compilation), and
 // MD_BENCH_SHOT=frame.png saves the run frame to look at.
-//   road_frame_bench                                   all cores
-//   LP_NUM_THREADS=2 taskset -c 0,1 road_frame_bench   two cores
+//   road_frame_bench                    all cores
+//   taskset -c 0,1 road_frame_bench     two cores
+// The window picks the software renderer's thread count from the processors
+// the process may use (three on two); LP_NUM_THREADS=N overrides it.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
