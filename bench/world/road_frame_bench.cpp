@@ -22,8 +22,21 @@
 //   taskset -c 0,1 road_frame_bench     two cores
 // The window picks the software renderer's thread count from the processors
 // the process may use (three on two); LP_NUM_THREADS=N overrides it.
+// This machine's speed wanders by a third within minutes, so comparing two
+// builds by time takes many alternating runs. Instructions do not wander:
+//   MD_BENCH_COUNTED_FRAMES=5 valgrind --tool=callgrind --instr-atstart=no
+//     road_frame_bench --benchmark_filter=BM_RunFrame   (one command)
+// counts five run frames, every thread of the renderer included, and repeats
+// to the thousandth (--separate-threads=yes gives the main thread its own).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -181,7 +194,9 @@ struct Run {
     Modules::statusGame = StatusGame::play;
     Modules::speedGame = Modules::maxSpeedGame;
     firstFrameMs = Frame();
-    for (int i = 0; i < 300; ++i) worstFrameMs = std::max(worstFrameMs, Frame());
+    // Under callgrind the worst frame means nothing and 300 frames take minutes.
+    if (!std::getenv("MD_BENCH_COUNTED_FRAMES"))
+      for (int i = 0; i < 300; ++i) worstFrameMs = std::max(worstFrameMs, Frame());
     if (const char* shot = std::getenv("MD_BENCH_SHOT"))
       if (!render->SaveScreenshotPng(shot, error)) return false;
     return true;
@@ -206,6 +221,16 @@ void Frames(benchmark::State& state, bool withRunner) {
   if (!run) return state.SkipWithError("no GL context or assets");
   for (GameObject* o : run->extras) o->SetActive(withRunner);
   for (int i = 0; i < 10; ++i) run->Frame();  // the driver's caches after the switch
+  if (const char* counted = std::getenv("MD_BENCH_COUNTED_FRAMES")) {
+    // Instructions are the one measure this machine's wandering speed does
+    // not move: run under callgrind (--instr-atstart=no), only these frames,
+    // the renderer's threads included, are counted.
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = std::atoi(counted); i > 0; --i) run->Frame();
+    CALLGRIND_DUMP_STATS_AT(withRunner ? "run frames" : "road frames");
+    CALLGRIND_STOP_INSTRUMENTATION;
+    return state.SkipWithError("counted frames only (MD_BENCH_COUNTED_FRAMES)");
+  }
   Engine& engine = run->track.engine;
   RenderStats before = run->render->Stats();
   double logicMicros = 0, drawMillis = 0, cpu0 = CpuMillis();

@@ -140,7 +140,7 @@ void main() {
 // smooth); only the cloud outline needs each pixel. The azimuth comes from
 // the dome's own texture coordinate, which runs 0..1 round it without the
 // wrap an atan() would have at the seam.
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;  // rotation only: the dome moves with the camera
@@ -157,7 +157,7 @@ void main() {
   // software rasteriser is spared a normalisation on every sky pixel.
   vHeight = h;
   vColor = h >= 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(clamp(h * 1.6, 0.0, 1.0), 0.7))
-                    : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(-h * 5.0, 0.0, 1.0));
+                    : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(h / SKY_FLOOR, 0.0, 1.0));
   vAzimuth = aUv.x;
   vec4 p = uViewProj * vec4(aPosition, 1.0);
   gl_Position = p.xyww;  // on the far plane, behind everything
@@ -217,12 +217,15 @@ bool BuildProgram(std::string_view name, GlProgram* out, std::string* error,
     fs = {"#version 330 core\n", define, kBillboardFragment};
     p.billboard = true;
   } else if (name == "sky" || name == "sky-gradient") {
-    // The cloud band's heights are the dome's (sky_dome.h), which is cut
-    // where this program stops differing from its gradient twin.
+    // The cloud band's heights and the floor are the dome's (sky_dome.h),
+    // which is cut where this program stops differing from its gradient twin
+    // and ends where the gradient has become the ground colour.
     static const std::string kClouds = "#define CLOUDS\n#define CLOUD_TOP " +
                                        std::to_string(kCloudTop) + "\n#define CLOUD_FOOT " +
                                        std::to_string(kCloudFoot) + "\n";
-    vs = {kSkyVertex};
+    static const std::string kFloor = "#version 330 core\n#define SKY_FLOOR " +
+                                      std::to_string(kSkyFloor) + "\n";
+    vs = {kFloor.c_str(), kSkyVertex};
     fs = {"#version 330 core\n", name == "sky" ? kClouds.c_str() : "", kSkyFragment};
     p.sky = true;
     p.colorDefaults["_TopColor"] = {0.25f, 0.55f, 0.95f, 1};

@@ -287,7 +287,7 @@ class RenderSystem::Impl {
     const SceneEnvironment& env = environment_ ? *environment_ : fallbackEnv;
     CameraClear mode = cam.ClearMode();
     if (mode == CameraClear::kColor || mode == CameraClear::kSky) {
-      Color c = mode == CameraClear::kColor ? cam.backgroundColor : env.fogColor;
+      Color c = mode == CameraClear::kColor ? cam.backgroundColor : SkyClearColor(env);
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (mode == CameraClear::kDepth) {
@@ -611,8 +611,25 @@ class RenderSystem::Impl {
     verticesDrawn_ += static_cast<int64_t>(g.sub->mesh.vertices.size() * g.instances.size());
   }
 
+  const Material* SkyMaterial(const SceneEnvironment& env) const {
+    return env.skyMaterial ? env.skyMaterial.get() : defaultSky_.get();
+  }
+
+  // The dome stops where its gradient has reached the ground colour (see
+  // MakeSkyDome); the clear paints the rest of the sphere in that colour, so
+  // the software rasteriser is spared the two thirds of a run frame's dome
+  // that hide under the road and were only ever rejected by the depth test.
+  // Without a sky to draw the clear is the fog, as distant as it gets.
+  Color SkyClearColor(const SceneEnvironment& env) const {
+    const Material* m = SkyMaterial(env);
+    auto program = programs_.find("sky-gradient");
+    if (!m || program == programs_.end()) return env.fogColor;
+    if (m->HasColor("_GroundColor")) return m->GetColor("_GroundColor");
+    return program->second.colorDefaults.at("_GroundColor");
+  }
+
   void DrawSky(const SceneEnvironment& env) {
-    const Material* m = env.skyMaterial ? env.skyMaterial.get() : defaultSky_.get();
+    const Material* m = SkyMaterial(env);
     if (!m) return;
     Mat4 rotOnly = view_;
     rotOnly.m[3][0] = rotOnly.m[3][1] = rotOnly.m[3][2] = 0;

@@ -39,11 +39,12 @@ void AddRings(MeshData& mesh, const std::vector<float>& heights, int segments) {
 
 SkyDome MakeSkyDome(int segments) {
   SkyDome dome;
-  // Below the horizon the gradient reaches the ground colour at -0.2; above
-  // it, the top colour at 0.625, on a curve that bends most near the
-  // horizon, so the rings crowd there. Within the band: the foot's fade ends
-  // at 0.03, and 0 is the kink between the two gradients.
-  const std::vector<float> below = {-1, -0.87f, -0.5f, -0.2f, -0.14f, -0.08f, kCloudFoot};
+  // Below the horizon the gradient reaches the ground colour at -0.2, where
+  // the dome stops: the camera's clear is that colour. Above it, the top
+  // colour at 0.625, on a curve that bends most near the horizon, so the
+  // rings crowd there. Within the band: the foot's fade ends at 0.03, and 0
+  // is the kink between the two gradients.
+  const std::vector<float> below = {kSkyFloor, -0.14f, -0.08f, kCloudFoot};
   const std::vector<float> band = {kCloudFoot, 0, 0.03f, 0.07f, kCloudTop};
   const std::vector<float> above = {kCloudTop, 0.16f, 0.23f, 0.32f, 0.45f, 0.625f, 0.87f, 1};
   AddRings(dome.gradient, below, segments);

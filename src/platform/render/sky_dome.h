@@ -15,12 +15,16 @@ namespace md {
 inline constexpr float kCloudTop = 0.11f;
 inline constexpr float kCloudFoot = -0.01f;
 
+// Where the gradient below the horizon has become the ground colour: the
+// dome ends there, and the camera clears to that colour.
+inline constexpr float kSkyFloor = -0.2f;
+
 struct SkyDome {
   MeshData gradient;  // above the cloud band and below it
   MeshData clouds;    // kCloudFoot <= height <= kCloudTop
 };
 
-// A unit sphere of `segments` around, its rings placed where the gradient
+// A unit sphere of `segments` around, down to kSkyFloor, its rings placed where the gradient
 // bends so that working it out per vertex reads as smooth. Texture u runs
 // 0..1 around (the cloud outline's azimuth), v is the height.
 SkyDome MakeSkyDome(int segments = 48);

@@ -132,7 +132,7 @@ TEST(SkyDome, TheCloudBandHoldsEveryHeightCloudsCanReachAndNoOther) {
     lowest = std::min(lowest, v.position.y);
     highest = std::max(highest, v.position.y);
   }
-  EXPECT_FLOAT_EQ(lowest, -1);
+  EXPECT_FLOAT_EQ(lowest, kSkyFloor);  // below it the clear shows the ground colour
   EXPECT_FLOAT_EQ(highest, 1);
   // Azimuth runs once round, seam repeated, so the outline does not wrap.
   float uMax = 0;

@@ -22,6 +22,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_environment.h"
+#include "platform/render/sky_dome.h"
 #include "platform/window/window.h"
 
 namespace md {
@@ -371,21 +372,34 @@ TEST_F(RenderTest, SkyIsAGradientThatTurns) {
 
 // The sky is drawn in two parts that meet at the cloud band's edges: no
 // pixel between them may show the clear colour, looking down, level or up.
-TEST_F(RenderTest, TheSkysTwoPartsMeetWithoutASeam) {
-  GameObject* envObject = engine_.CreateObject("Env");
-  SceneEnvironment* env = envObject->AddComponent<SceneEnvironment>();
-  env->fogColor = {1, 0, 1, 1};  // the clear colour: a seam would show it
+// The dome ends where its gradient has become the ground colour and the clear
+// paints the rest in that colour: a seam between the dome's parts would show
+// it above the floor, and below the floor it must show.
+TEST_F(RenderTest, TheSkysPartsMeetWithoutASeamAndTheClearIsItsFloor) {
+  const Color ground{1, 0, 1, 1};
+  engine_.CreateObject("Env")->AddComponent<SceneEnvironment>()->fogColor = {0, 1, 0, 1};
   MaterialRef sky = assets_.FindMaterial("sky");
   sky->SetColor("_HorizonColor", {0.7f, 0.8f, 0.9f, 1});
+  sky->SetColor("_GroundColor", ground);
   Camera* cam = AddCamera({0, 0, 0}, {}, "sky");
   cam->fieldOfView = 30;  // the band fills a good share of the view
-  for (float pitch : {25.0f, 3.0f, 0.0f, -3.0f, -25.0f}) {
+  const float tanHalf = std::tan(15 * kPi / 180);
+  for (float pitch : {25.0f, 3.0f, 0.0f, -3.0f, -25.0f}) {  // looking down, level, up
     cam->Object().GetTransform().SetLocalEulerAngles({pitch, 0, 0});
     Image img = Frame();
-    int seams = 0;
+    float s = std::sin(pitch * kPi / 180), c = std::cos(pitch * kPi / 180);
+    int seams = 0, uncleared = 0;
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) seams += Near(img.Pixel(x, y), env->fogColor, 8);
+      for (int x = 0; x < kW; ++x) {
+        // The sine of the elevation this pixel looks at (row 0 is the top).
+        float tx = (2 * (x + 0.5f) / kW - 1) * tanHalf, ty = (1 - 2 * (y + 0.5f) / kH) * tanHalf;
+        float height = (ty * c - s) / std::sqrt(tx * tx + ty * ty + 1);
+        bool clear = Near(img.Pixel(x, y), ground, 8);
+        if (height > kSkyFloor + 0.03f) seams += clear;
+        if (height < kSkyFloor - 0.01f) uncleared += !clear;
+      }
     EXPECT_EQ(seams, 0) << "pitch " << pitch;
+    EXPECT_EQ(uncleared, 0) << "pitch " << pitch;
   }
 }
 
