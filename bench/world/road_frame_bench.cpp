@@ -21,7 +21,7 @@
 //   road_frame_bench                    all cores
 //   taskset -c 0,1 road_frame_bench     two cores
 // The window picks the software renderer's thread count from the processors
-// the process may use (three on two); LP_NUM_THREADS=N overrides it.
+// the process may use (two on two, eight at most); LP_NUM_THREADS=N overrides it.
 // This machine's speed wanders by a third within minutes, so comparing two
 // builds by time takes many alternating runs. Instructions do not wander:
 //   MD_BENCH_COUNTED_FRAMES=5 valgrind --tool=callgrind --instr-atstart=no

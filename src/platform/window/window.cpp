@@ -18,15 +18,16 @@ namespace {
 // Mesa's software renderer starts a rasterising thread for every processor
 // the machine has, not for those this process may run on, and past about
 // eight they crowd the main thread's vertex work (a run frame on fifteen
-// processors: 6.4 ms with fifteen threads, 5.4 ms with eight). One thread
-// more than the usable processors keeps each one busy while another waits
-// for the next batch of work (on two: 9.6 ms against 10.5 ms with two
-// threads, 12 ms with fifteen). A count the player set stands.
+// processors: 6.4 ms with fifteen threads, 5.4 ms with eight). Below that,
+// one per usable processor: on two, eight pairs of timings in turn put a run frame
+// with two threads at 0.93 of one with three (three had been ahead while the
+// frame's pixel work was a fifth larger), and 12 ms with fifteen. A count
+// the player set stands.
 void ChooseSoftwareRendererThreads() {
   cpu_set_t usable;
   CPU_ZERO(&usable);
   if (sched_getaffinity(0, sizeof(usable), &usable) != 0) return;
-  int threads = std::clamp(CPU_COUNT(&usable) + 1, 2, 8);
+  int threads = std::clamp(CPU_COUNT(&usable), 2, 8);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), /*overwrite=*/0);
 }
 
