@@ -133,7 +133,10 @@ class RenderSystem::Impl {
     SkyDome dome = MakeSkyDome();
     skyGradientMesh_.mesh = std::move(dome.gradient);
     skyCloudMesh_.mesh = std::move(dome.clouds);
-    std::vector<float> profile = CloudProfile(512);
+    // Fine enough (a texel is a pixel across at the game's view) to be read
+    // at its nearest texel: a linear lookup of a coarser outline cost the
+    // software rasteriser a third of the cloud band's price.
+    std::vector<float> profile = CloudProfile(4096);
     std::vector<uint8_t> bytes(profile.size());
     for (size_t i = 0; i < profile.size(); ++i)
       bytes[i] = static_cast<uint8_t>(profile[i] * 255 + 0.5f);
@@ -142,8 +145,8 @@ class RenderSystem::Impl {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(bytes.size()), 1, 0, GL_RED,
                  GL_UNSIGNED_BYTE, bytes.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // A speck of a triangle in the bottom-left corner (the warm-up draws
