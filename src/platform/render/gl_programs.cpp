@@ -223,9 +223,8 @@ bool BuildProgram(std::string_view name, GlProgram* out, std::string* error,
     static const std::string kClouds = "#define CLOUDS\n#define CLOUD_TOP " +
                                        std::to_string(kCloudTop) + "\n#define CLOUD_FOOT " +
                                        std::to_string(kCloudFoot) + "\n";
-    static const std::string kFloor = "#version 330 core\n#define SKY_FLOOR " +
-                                      std::to_string(kSkyFloor) + "\n";
-    vs = {kFloor.c_str(), kSkyVertex};
+    static const std::string kFloor = "#define SKY_FLOOR " + std::to_string(kSkyFloor) + "\n";
+    vs = {"#version 330 core\n", kFloor.c_str(), kSkyVertex};
     fs = {"#version 330 core\n", name == "sky" ? kClouds.c_str() : "", kSkyFragment};
     p.sky = true;
     p.colorDefaults["_TopColor"] = {0.25f, 0.55f, 0.95f, 1};

@@ -549,6 +549,14 @@ class RenderSystem::Impl {
     glUniform3f(p.fog, -1 / span, env_->fogEnd / span, on ? 1.0f : 0.0f);
   }
 
+  // A colour property as `p` draws it: the material's own, else the
+  // program's default for it.
+  static Color PropertyColor(const GlProgram& p, const Material& m, std::string_view name) {
+    if (!m.HasColor(name))
+      if (auto d = p.colorDefaults.find(name); d != p.colorDefaults.end()) return d->second;
+    return m.GetColor(name);
+  }
+
   void ApplyMaterial(const GlProgram& p, const Material& m) {
     for (const GlProgram::Property& prop : p.properties) {
       if (prop.type == GL_FLOAT) {
@@ -556,9 +564,7 @@ class RenderSystem::Impl {
         glUniform1f(prop.location,
                     m.GetFloat(prop.name, d == p.floatDefaults.end() ? 0 : d->second));
       } else {
-        Color c = m.GetColor(prop.name);
-        if (!m.HasColor(prop.name))
-          if (auto d = p.colorDefaults.find(prop.name); d != p.colorDefaults.end()) c = d->second;
+        Color c = PropertyColor(p, m, prop.name);
         glUniform4f(prop.location, c.r, c.g, c.b, c.a);
       }
     }
@@ -627,8 +633,7 @@ class RenderSystem::Impl {
     const Material* m = SkyMaterial(env);
     auto program = programs_.find("sky-gradient");
     if (!m || program == programs_.end()) return env.fogColor;
-    if (m->HasColor("_GroundColor")) return m->GetColor("_GroundColor");
-    return program->second.colorDefaults.at("_GroundColor");
+    return PropertyColor(program->second, *m, "_GroundColor");
   }
 
   void DrawSky(const SceneEnvironment& env) {

@@ -18,11 +18,10 @@ namespace {
 // Mesa's software renderer starts a rasterising thread for every processor
 // the machine has, not for those this process may run on, and past about
 // eight they crowd the main thread's vertex work (a run frame on fifteen
-// processors: 6.4 ms with fifteen threads, 5.4 ms with eight). Below that,
-// one per usable processor: on two, eight pairs of timings in turn put a run frame
-// with two threads at 0.93 of one with three (three had been ahead while the
-// frame's pixel work was a fifth larger), and 12 ms with fifteen. A count
-// the player set stands.
+// processors: 6.4 ms with fifteen threads, 5.4 ms with eight; on two, 12 ms
+// with fifteen). Below eight, one per usable processor: on two, eight pairs
+// of timings in turn put a run frame with two threads at 0.93 of one with
+// three. A count the player set stands.
 void ChooseSoftwareRendererThreads() {
   cpu_set_t usable;
   CPU_ZERO(&usable);
