@@ -27,7 +27,8 @@
 //   MD_BENCH_COUNTED_FRAMES=5 valgrind --tool=callgrind --instr-atstart=no
 //     road_frame_bench --benchmark_filter=BM_RunFrame   (one command)
 // counts five run frames, every thread of the renderer included, and repeats
-// to the thousandth (--separate-threads=yes gives the main thread its own).
+// to the thousandth (--separate-threads=yes gives the main thread its own);
+// bench/world/count_run_frame.sh runs it and prints the sums per frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #if __has_include(<valgrind/callgrind.h>)
