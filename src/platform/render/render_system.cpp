@@ -861,9 +861,12 @@ class RenderSystem::Impl {
       DrawBillboards(m.shader.c_str(), m);
       billboards_.clear();
     } else if (m.shader == "sky") {
+      // Without the depth test, as DrawCamera paints it under everything.
       glDisable(GL_BLEND);
+      glDisable(GL_DEPTH_TEST);
       for (const char* program : {"sky-gradient", "sky"})
         DrawDome(warmSkyMesh_, program, viewProj_, m, nullptr);
+      glEnable(GL_DEPTH_TEST);
     } else if (const GlProgram* p = ProgramFor(m)) {
       SetDepthAndBlend(m);
       DrawInstanced(warmMesh_, *p, m, 0, 1);
