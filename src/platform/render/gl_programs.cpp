@@ -160,7 +160,7 @@ void main() {
                     : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(h / SKY_FLOOR, 0.0, 1.0));
   vAzimuth = aUv.x;
   vec4 p = uViewProj * vec4(aPosition, 1.0);
-  gl_Position = p.xyww;  // on the far plane, behind everything
+  gl_Position = p.xyww;  // on the far plane: never clipped by the camera's range
 }
 )";
 

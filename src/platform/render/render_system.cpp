@@ -321,7 +321,6 @@ class RenderSystem::Impl {
     // pixels are the same, as the world then covers it where it stands).
     glDisable(GL_BLEND);
     if (mode == CameraClear::kSky) {
-      glDisable(GL_DEPTH_TEST);
       DrawSky(env);
       glFlush();
     }
@@ -636,7 +635,7 @@ class RenderSystem::Impl {
   // The dome stops where its gradient has reached the ground colour (see
   // MakeSkyDome); the clear paints the rest of the sphere in that colour, so
   // the software rasteriser is spared the two thirds of a run frame's dome
-  // that hide under the road and were only ever rejected by the depth test.
+  // that hide under the road and were only ever painted over.
   // Without a sky to draw the clear is the fog, as distant as it gets.
   Color SkyClearColor(const SceneEnvironment& env) const {
     const Material* m = SkyMaterial(env);
@@ -656,7 +655,8 @@ class RenderSystem::Impl {
   }
 
   // A sky program over `dome`, with `env`'s fog as the horizon when the
-  // material names none. False without that program.
+  // material names none, painted under everything (no depth test: the
+  // frame draws it first). False without that program.
   bool DrawDome(const SubMesh& dome, std::string_view program, const Mat4& vp,
                 const Material& m, const SceneEnvironment* env) {
     auto it = programs_.find(program);
@@ -683,10 +683,10 @@ class RenderSystem::Impl {
     glUniform1i(p.cloudProfile, 1);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     return true;
   }
@@ -861,12 +861,9 @@ class RenderSystem::Impl {
       DrawBillboards(m.shader.c_str(), m);
       billboards_.clear();
     } else if (m.shader == "sky") {
-      // Without the depth test, as DrawCamera paints it under everything.
       glDisable(GL_BLEND);
-      glDisable(GL_DEPTH_TEST);
       for (const char* program : {"sky-gradient", "sky"})
         DrawDome(warmSkyMesh_, program, viewProj_, m, nullptr);
-      glEnable(GL_DEPTH_TEST);
     } else if (const GlProgram* p = ProgramFor(m)) {
       SetDepthAndBlend(m);
       DrawInstanced(warmMesh_, *p, m, 0, 1);
